@@ -1,0 +1,70 @@
+#include "platform/AppOptions.h"
+
+#include <charconv>
+
+namespace platform {
+
+namespace {
+bool ParseUnsigned(const std::string& text, uint64_t& value) {
+    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    return ec == std::errc() && end == text.data() + text.size();
+}
+}  // namespace
+
+std::optional<AppOptions> AppOptions::Parse(const std::vector<std::string>& args, std::string& error) {
+    AppOptions options;
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& arg = args[i];
+        auto value = [&](std::string& out) {
+            if (i + 1 >= args.size()) {
+                error = arg + " needs a value";
+                return false;
+            }
+            out = args[++i];
+            return true;
+        };
+        std::string text;
+        if (arg == "--help" || arg == "-h") options.help = true;
+        else if (arg == "--version") options.version = true;
+        else if (arg == "--headless") options.headless = true;
+        else if (arg == "--control") { if (!value(options.control)) return std::nullopt; }
+        else if (arg == "--assets") { if (!value(options.assetsDir)) return std::nullopt; }
+        else if (arg == "--data-dir") { if (!value(options.dataDir)) return std::nullopt; }
+        else if (arg == "--demo") {
+            if (!value(options.demoDir)) return std::nullopt;
+            options.headless = true;
+        } else if (arg == "--seed" || arg == "--frames") {
+            uint64_t number = 0;
+            if (!value(text)) return std::nullopt;
+            if (!ParseUnsigned(text, number)) {
+                error = arg + " takes a non-negative whole number, not \"" + text + "\"";
+                return std::nullopt;
+            }
+            if (arg == "--seed") options.seed = number;
+            else options.demoFrames = static_cast<int>(number);
+        } else {
+            error = "unknown option " + arg;
+            return std::nullopt;
+        }
+    }
+    if (!options.control.empty() && options.control != "-") {
+        error = "--control takes \"-\" (commands on standard input)";
+        return std::nullopt;
+    }
+    return options;
+}
+
+std::string AppOptions::Usage() {
+    return "usage: tapmarch [options]\n"
+           "  --headless          draw offscreen (no window, no sound device)\n"
+           "  --control -         read automation commands (JSON lines) on stdin, answer on stdout\n"
+           "  --demo DIR          headless demo: step the game and write screenshots into DIR\n"
+           "  --frames N          length of the demo in frames (default 600)\n"
+           "  --seed N            seed of the random source\n"
+           "  --assets DIR        packaged assets (holds AssetBundles/ and settings.ini)\n"
+           "  --data-dir DIR      writable data (default $XDG_DATA_HOME/tapmarch)\n"
+           "  --version           print the version\n"
+           "  --help              print this text\n";
+}
+
+}  // namespace platform

@@ -1,0 +1,276 @@
+#include "platform/Application.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+#include <SDL_ttf.h>
+
+#include <csignal>
+#include <iostream>
+
+#include "platform/DeviceClock.h"
+
+namespace platform {
+
+namespace {
+constexpr size_t kMaxUnreadLogLines = 20000;
+constexpr float kDefaultStep = 1.0f / 60.0f;
+std::atomic<bool>* gQuitFlag = nullptr;
+
+void OnTerminateSignal(int) {
+    if (gQuitFlag) gQuitFlag->store(true);
+}
+
+void InstallSignalHandlers(std::atomic<bool>* flag) {
+    gQuitFlag = flag;
+    struct sigaction action {};
+    action.sa_handler = OnTerminateSignal;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = 0;  // no SA_RESTART: a blocking read of commands returns and the loop ends
+    sigaction(SIGINT, &action, nullptr);
+    sigaction(SIGTERM, &action, nullptr);
+}
+}  // namespace
+
+Application::Application(AppOptions options) : mOptions(std::move(options)) {
+    mLogHook = Log::GetInstance().AddHook([this](const LogLine& line) {
+        if (mUnreadLog.size() >= kMaxUnreadLogLines) mUnreadLog.pop_front();
+        mUnreadLog.push_back(line);
+    });
+    RegisterCoreCommands();
+}
+
+Application::~Application() {
+    Log::GetInstance().RemoveHook(mLogHook);
+    CloseVideo();
+}
+
+bool Application::OpenVideo() {
+    if (mOptions.headless) {
+        SDL_setenv("SDL_VIDEODRIVER", "dummy", 1);
+        SDL_setenv("SDL_AUDIODRIVER", "dummy", 0);
+    }
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) {
+        LogError(std::string("cannot start video: ") + SDL_GetError());
+        return false;
+    }
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) LogWarning(std::string("no audio device: ") + SDL_GetError());
+    if (TTF_Init() != 0) LogError(std::string("cannot start text rendering: ") + TTF_GetError());
+    IMG_Init(IMG_INIT_PNG);
+
+    if (mOptions.headless) {
+        mOffscreen = SDL_CreateRGBSurfaceWithFormat(0, kDesignWidth, kDesignHeight, 32, SDL_PIXELFORMAT_RGBA32);
+        if (mOffscreen) mSdlRenderer = SDL_CreateSoftwareRenderer(mOffscreen);
+    } else {
+        SDL_DisplayMode mode;
+        float scale = 1.0f;
+        if (SDL_GetDesktopDisplayMode(0, &mode) == 0 && mode.h > 0) {
+            // Leave room for panels and title bar; the design space is scaled, never cropped.
+            scale = std::min(1.0f, 0.9f * static_cast<float>(mode.h) / kDesignHeight);
+        }
+        mWindow = SDL_CreateWindow("tapmarch", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                   static_cast<int>(kDesignWidth * scale), static_cast<int>(kDesignHeight * scale),
+                                   SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+        if (mWindow) {
+            mSdlRenderer = SDL_CreateRenderer(mWindow, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+            if (!mSdlRenderer) mSdlRenderer = SDL_CreateRenderer(mWindow, -1, SDL_RENDERER_SOFTWARE);
+        }
+    }
+    if (!mSdlRenderer) {
+        LogError(std::string("cannot create the renderer: ") + SDL_GetError());
+        return false;
+    }
+    SDL_SetRenderDrawBlendMode(mSdlRenderer, SDL_BLENDMODE_BLEND);
+    SDL_RenderSetLogicalSize(mSdlRenderer, kDesignWidth, kDesignHeight);
+    mRenderer = std::make_unique<Renderer>(mSdlRenderer);
+    return true;
+}
+
+void Application::CloseVideo() {
+    mRenderer.reset();
+    if (mSdlRenderer) SDL_DestroyRenderer(mSdlRenderer);
+    if (mOffscreen) SDL_FreeSurface(mOffscreen);
+    if (mWindow) SDL_DestroyWindow(mWindow);
+    mSdlRenderer = nullptr;
+    mOffscreen = nullptr;
+    mWindow = nullptr;
+    if (SDL_WasInit(0)) {
+        IMG_Quit();
+        if (TTF_WasInit()) TTF_Quit();
+        SDL_Quit();
+    }
+}
+
+void Application::PollEvents() {
+    SDL_Event event;
+    while (SDL_PollEvent(&event)) {
+        switch (event.type) {
+            case SDL_QUIT: RequestQuit(); break;
+            case SDL_MOUSEBUTTONDOWN:
+            case SDL_MOUSEBUTTONUP:
+                if (event.button.button == SDL_BUTTON_LEFT) {
+                    auto kind = event.type == SDL_MOUSEBUTTONDOWN ? PointerEvent::Kind::Down : PointerEvent::Kind::Up;
+                    mGame->Pointer({kind, static_cast<float>(event.button.x), static_cast<float>(event.button.y)});
+                }
+                break;
+            case SDL_MOUSEMOTION:
+                if (event.motion.state & SDL_BUTTON_LMASK)
+                    mGame->Pointer({PointerEvent::Kind::Move, static_cast<float>(event.motion.x),
+                                    static_cast<float>(event.motion.y)});
+                break;
+            case SDL_WINDOWEVENT:
+                if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) mGame->FocusChanged(false);
+                if (event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) mGame->FocusChanged(true);
+                break;
+            default: break;
+        }
+    }
+}
+
+void Application::RunFrame(float dt, bool render) {
+    PollEvents();
+    Log::GetInstance().PumpPending();
+    DeviceClock::GetInstance().Advance(dt);
+    mGame->Frame(dt);
+    ++mFrameCount;
+    if (render) {
+        mGame->Render(*mRenderer);
+        if (mWindow) SDL_RenderPresent(mSdlRenderer);
+    }
+}
+
+bool Application::Screenshot(const std::string& path) {
+    // The frame is drawn afresh so that the picture shows the state after the last step.
+    mGame->Render(*mRenderer);
+    bool ok = mRenderer->SavePng(path);
+    if (mWindow) SDL_RenderPresent(mSdlRenderer);
+    return ok;
+}
+
+void Application::RegisterCoreCommands() {
+    mAutomation.AddCommand("step", [this](const Json& request) {
+        int frames = request.contains("frames") ? static_cast<int>(RequireNumber(request, "frames")) : 1;
+        float dt = request.contains("dt") ? static_cast<float>(RequireNumber(request, "dt")) : kDefaultStep;
+        if (frames < 0 || dt < 0) throw AutomationError("frames and dt must not be negative");
+        // "until": stop early once the named state field equals the given value.
+        const Json* until = request.contains("until") ? &request["until"] : nullptr;
+        if (until && (!until->is_object() || !until->contains("field") || !until->contains("equals")))
+            throw AutomationError("\"until\" needs \"field\" and \"equals\"");
+        int run = 0;
+        bool reached = until == nullptr;
+        while (run < frames && !mQuit.load()) {
+            RunFrame(dt, mWindow != nullptr);
+            ++run;
+            if (until) {
+                Json state = mAutomation.State();
+                const std::string field = (*until)["field"].get<std::string>();
+                if (state.contains(field) && state[field] == (*until)["equals"]) {
+                    reached = true;
+                    break;
+                }
+            }
+        }
+        return Json{{"frames", run}, {"frame", mFrameCount}, {"reached", reached}};
+    });
+    mAutomation.AddCommand("state", [this](const Json&) { return Json{{"state", mAutomation.State()}}; });
+    mAutomation.AddStateField("frame", [this] { return Json(mFrameCount); });
+    mAutomation.AddStateField("device_clock_ms", [] { return Json(DeviceClock::GetInstance().NowUtcMs()); });
+    mAutomation.AddStateField("log", [this] {
+        Json lines = Json::array();
+        for (const LogLine& line : mUnreadLog) lines.push_back({{"level", LogLevelName(line.level)}, {"text", line.text}});
+        mUnreadLog.clear();
+        return lines;
+    });
+    mAutomation.AddCommand("screenshot", [this](const Json& request) {
+        std::string path = RequireString(request, "path");
+        if (!Screenshot(path)) throw AutomationError("cannot write screenshot " + path);
+        return Json{{"path", path}};
+    });
+    mAutomation.AddCommand("set_clock", [](const Json& request) {
+        auto& clock = DeviceClock::GetInstance();
+        if (request.contains("utc_ms")) clock.UseManualClock(static_cast<int64_t>(RequireNumber(request, "utc_ms")));
+        else if (request.contains("skew_ms")) clock.UseSystemClock(static_cast<int64_t>(RequireNumber(request, "skew_ms")));
+        else throw AutomationError("set_clock needs \"utc_ms\" or \"skew_ms\"");
+        return Json{{"device_clock_ms", clock.NowUtcMs()}};
+    });
+    mAutomation.AddCommand("pointer", [this](const Json& request) {
+        std::string kind = request.contains("kind") ? RequireString(request, "kind") : "tap";
+        PointerEvent event;
+        event.x = static_cast<float>(RequireNumber(request, "x"));
+        event.y = static_cast<float>(RequireNumber(request, "y"));
+        if (kind == "tap" || kind == "down") {
+            event.kind = PointerEvent::Kind::Down;
+            mGame->Pointer(event);
+        }
+        if (kind == "move") {
+            event.kind = PointerEvent::Kind::Move;
+            mGame->Pointer(event);
+        }
+        if (kind == "tap" || kind == "up") {
+            event.kind = PointerEvent::Kind::Up;
+            mGame->Pointer(event);
+        }
+        return Json::object();
+    });
+    mAutomation.AddCommand("focus", [this](const Json& request) {
+        if (!request.contains("focused") || !request["focused"].is_boolean()) throw AutomationError("missing bool \"focused\"");
+        mGame->FocusChanged(request["focused"].get<bool>());
+        return Json::object();
+    });
+    mAutomation.AddCommand("quit", [this](const Json&) {
+        RequestQuit();
+        return Json::object();
+    });
+}
+
+int Application::RunWindowed() {
+    uint64_t last = SDL_GetPerformanceCounter();
+    const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
+    while (!mQuit.load()) {
+        uint64_t now = SDL_GetPerformanceCounter();
+        float dt = static_cast<float>((now - last) / frequency);
+        last = now;
+        RunFrame(dt, true);
+    }
+    return 0;
+}
+
+int Application::RunControlled() {
+    mAutomation.Serve(std::cin, std::cout, [this] { return mQuit.load(); });
+    return 0;
+}
+
+int Application::RunDemo() {
+    const int frames = std::max(1, mOptions.demoFrames);
+    const int shots = 6;
+    const int every = std::max(1, frames / shots);
+    std::cout << "headless demo: " << frames << " frames, screenshots in " << mOptions.demoDir << std::endl;
+    for (int i = 1; i <= frames && !mQuit.load(); ++i) {
+        RunFrame(kDefaultStep, false);
+        if (i % every == 0 || i == frames) {
+            char name[64];
+            std::snprintf(name, sizeof name, "/frame_%05d.png", i);
+            std::string path = mOptions.demoDir + name;
+            if (Screenshot(path)) std::cout << "  wrote " << path << std::endl;
+        }
+    }
+    return 0;
+}
+
+int Application::Run(IGame& game) {
+    mGame = &game;
+    Log::GetInstance().SetMainThread(std::this_thread::get_id());
+    InstallSignalHandlers(&mQuit);
+    if (!OpenVideo()) return 2;
+    game.Start(*this);
+    int code = 0;
+    if (!mOptions.demoDir.empty()) code = RunDemo();
+    else if (!mOptions.control.empty()) code = RunControlled();
+    else code = RunWindowed();
+    game.Stop();
+    Log::GetInstance().PumpPending();
+    CloseVideo();
+    mGame = nullptr;
+    return code;
+}
+
+}  // namespace platform

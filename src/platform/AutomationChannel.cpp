@@ -1,0 +1,74 @@
+#include "platform/AutomationChannel.h"
+
+#include <istream>
+#include <ostream>
+
+namespace platform {
+
+void AutomationChannel::AddCommand(const std::string& name, Command command) {
+    mCommands[name] = std::move(command);
+}
+
+void AutomationChannel::AddStateField(const std::string& name, StateField field) {
+    mStateFields[name] = std::move(field);
+}
+
+Json AutomationChannel::State() {
+    Json state = Json::object();
+    for (auto& [name, field] : mStateFields) state[name] = field();
+    return state;
+}
+
+std::vector<std::string> AutomationChannel::CommandNames() const {
+    std::vector<std::string> names;
+    for (const auto& entry : mCommands) names.push_back(entry.first);
+    return names;
+}
+
+Json AutomationChannel::Handle(const std::string& line) {
+    Json request;
+    try {
+        request = Json::parse(line);
+    } catch (const Json::exception& e) {
+        return {{"ok", false}, {"error", std::string("bad JSON: ") + e.what()}};
+    }
+    if (!request.is_object() || !request.contains("cmd") || !request["cmd"].is_string())
+        return {{"ok", false}, {"error", "a command is an object with a string \"cmd\""}};
+    std::string name = request["cmd"].get<std::string>();
+    auto it = mCommands.find(name);
+    if (it == mCommands.end()) return {{"ok", false}, {"error", "unknown command: " + name}};
+    try {
+        Json answer = it->second(request);
+        if (answer.is_null()) answer = Json::object();
+        answer["ok"] = true;
+        return answer;
+    } catch (const AutomationError& e) {
+        return {{"ok", false}, {"error", e.what()}};
+    } catch (const std::exception& e) {
+        return {{"ok", false}, {"error", std::string("command failed: ") + e.what()}};
+    }
+}
+
+void AutomationChannel::Serve(std::istream& in, std::ostream& out, const std::function<bool()>& stopRequested) {
+    std::string line;
+    while (!stopRequested() && std::getline(in, line)) {
+        if (line.find_first_not_of(" \t\r") == std::string::npos) continue;
+        // Invalid UTF-8 from a log line must not kill the channel: replace it.
+        out << Handle(line).dump(-1, ' ', false, Json::error_handler_t::replace) << '\n';
+        out.flush();
+    }
+}
+
+double RequireNumber(const Json& request, const char* key) {
+    if (!request.contains(key) || !request[key].is_number())
+        throw AutomationError(std::string("missing number \"") + key + "\"");
+    return request[key].get<double>();
+}
+
+std::string RequireString(const Json& request, const char* key) {
+    if (!request.contains(key) || !request[key].is_string())
+        throw AutomationError(std::string("missing string \"") + key + "\"");
+    return request[key].get<std::string>();
+}
+
+}  // namespace platform

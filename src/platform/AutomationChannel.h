@@ -1,0 +1,50 @@
+#pragma once
+// The line protocol that lets tests drive the game: one JSON command per input line, one JSON
+// answer per output line. Subsystems add their own commands and state fields at start-up.
+#include <functional>
+#include <iosfwd>
+#include <map>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+namespace platform {
+
+using Json = nlohmann::json;
+
+// Thrown by a command handler to answer {"ok": false, "error": message}.
+class AutomationError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+class AutomationChannel {
+public:
+    // A command gets the whole request object and returns the fields to add to the answer.
+    using Command = std::function<Json(const Json& request)>;
+    using StateField = std::function<Json()>;
+
+    void AddCommand(const std::string& name, Command command);
+    void AddStateField(const std::string& name, StateField field);
+
+    // Parses and runs one command line; always returns an answer object.
+    Json Handle(const std::string& line);
+    // The "state" command's answer: every registered field, in name order.
+    Json State();
+    std::vector<std::string> CommandNames() const;
+
+    // Reads commands until end of input or until stopRequested() turns true; answers each.
+    void Serve(std::istream& in, std::ostream& out, const std::function<bool()>& stopRequested);
+
+private:
+    std::map<std::string, Command> mCommands;
+    std::map<std::string, StateField> mStateFields;
+};
+
+// Request helpers that turn a missing or ill-typed argument into an AutomationError.
+double RequireNumber(const Json& request, const char* key);
+std::string RequireString(const Json& request, const char* key);
+
+}  // namespace platform

@@ -1,0 +1,40 @@
+#include "platform/DeviceClock.h"
+
+#include <chrono>
+#include <cmath>
+
+namespace platform {
+
+DeviceClock& DeviceClock::GetInstance() {
+    static DeviceClock instance;
+    return instance;
+}
+
+int64_t DeviceClock::NowUtcMs() const {
+    if (mManual.load(std::memory_order_acquire)) return mManualMs.load(std::memory_order_relaxed);
+    auto now = std::chrono::system_clock::now().time_since_epoch();
+    return std::chrono::duration_cast<std::chrono::milliseconds>(now).count() +
+           mSkewMs.load(std::memory_order_relaxed);
+}
+
+void DeviceClock::UseSystemClock(int64_t skewMs) {
+    mSkewMs.store(skewMs, std::memory_order_relaxed);
+    mManual.store(false, std::memory_order_release);
+}
+
+void DeviceClock::UseManualClock(int64_t utcMs) {
+    mManualMs.store(utcMs, std::memory_order_relaxed);
+    mAdvanceRemainder = 0.0;
+    mManual.store(true, std::memory_order_release);
+}
+
+void DeviceClock::Advance(double seconds) {
+    if (!IsManual() || seconds <= 0) return;
+    // Keep sub-millisecond remainders so that many short frames add up exactly.
+    double ms = seconds * 1000.0 + mAdvanceRemainder;
+    double whole = std::floor(ms);
+    mAdvanceRemainder = ms - whole;
+    mManualMs.fetch_add(static_cast<int64_t>(whole), std::memory_order_relaxed);
+}
+
+}  // namespace platform

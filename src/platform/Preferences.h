@@ -1,0 +1,33 @@
+#pragma once
+// The persistent preferences store: text and float values by key in one file of the data
+// directory, rewritten atomically on Save. Keys and text values may hold any characters.
+#include <map>
+#include <string>
+#include <variant>
+
+namespace platform {
+
+class Preferences {
+public:
+    static Preferences& GetInstance();
+
+    // Loads the file (a missing file is an empty store; an unreadable line is skipped and logged).
+    void Load(const std::string& path);
+    // Writes every value; false (logged) when the write failed, the old file is then intact.
+    bool Save();
+
+    bool HasKey(const std::string& key) const;
+    std::string GetString(const std::string& key, const std::string& fallback = "") const;
+    float GetFloat(const std::string& key, float fallback = 0.0f) const;
+    void SetString(const std::string& key, const std::string& value);
+    void SetFloat(const std::string& key, float value);
+    void DeleteKey(const std::string& key);
+    void DeleteAll();
+
+private:
+    Preferences() = default;
+    std::string mPath;
+    std::map<std::string, std::variant<std::string, float>> mValues;
+};
+
+}  // namespace platform

@@ -1,0 +1,38 @@
+#pragma once
+// Drawing into the 720 x 1280 design space. Coordinates are design pixels, origin top-left, y down;
+// the window scales the design space to fit, the headless surface is exactly its size.
+#include <cstdint>
+#include <string>
+
+struct SDL_Renderer;
+
+namespace platform {
+
+constexpr int kDesignWidth = 720;
+constexpr int kDesignHeight = 1280;
+
+struct Color {
+    uint8_t r = 0, g = 0, b = 0, a = 255;
+};
+
+struct RectF {
+    float x = 0, y = 0, w = 0, h = 0;
+};
+
+class Renderer {
+public:
+    explicit Renderer(SDL_Renderer* native) : mNative(native) {}
+
+    void Clear(Color color);
+    void FillRect(const RectF& rect, Color color);
+    // Writes what has been drawn so far (the current frame) as a PNG at design resolution.
+    bool SavePng(const std::string& path);
+
+    // For the platform's own drawing code (the UI toolkit); game code never touches SDL.
+    SDL_Renderer* Native() const { return mNative; }
+
+private:
+    SDL_Renderer* mNative;
+};
+
+}  // namespace platform

@@ -1,0 +1,88 @@
+#include "shell/Game.h"
+
+#include <iostream>
+
+#include "platform/AppPaths.h"
+#include "platform/DeploymentSettings.h"
+#include "platform/Log.h"
+#include "platform/Random.h"
+#include "shell/Config.h"
+#include "shell/WorldTimeManager.h"
+
+namespace {
+Game* gCurrent = nullptr;
+const platform::Color kBackground{24, 28, 38, 255};
+}  // namespace
+
+Game& Game::Current() { return *gCurrent; }
+
+int Game::Main(const std::vector<std::string>& args) {
+    std::string error;
+    auto options = platform::AppOptions::Parse(args, error);
+    if (!options) {
+        std::cerr << "tapmarch: " << error << "\n" << platform::AppOptions::Usage();
+        return 2;
+    }
+    if (options->help) {
+        std::cout << platform::AppOptions::Usage();
+        return 0;
+    }
+    if (options->version) {
+        std::cout << "tapmarch " << Config::VERSION << "\n";
+        return 0;
+    }
+    // Under automation stdout carries the protocol; the log stays on stderr and in the file.
+    platform::AppPaths paths = platform::AppPaths::Resolve(options->assetsDir, options->dataDir);
+    platform::Log::GetInstance().OpenFile(paths.dataDir + "/tapmarch.log");
+    platform::DeploymentSettings settings;
+    settings.LoadFile(paths.packagedDir + "/settings.ini");
+    Config::Setup(paths, settings);
+    if (options->seed) platform::Random::GetInstance().Seed(*options->seed);
+    platform::LogInfo("tapmarch " + std::string(Config::VERSION) + " data " + paths.dataDir + ", assets " +
+                      paths.packagedDir + ", seed " + std::to_string(platform::Random::GetInstance().GetSeed()));
+
+    platform::Application app(*options);
+    Game game;
+    return app.Run(game);
+}
+
+void Game::Start(platform::Application& app) {
+    gCurrent = this;
+    mApp = &app;
+    mInitializer.Start();
+    RegisterAutomation();
+}
+
+void Game::Frame(float dt) {
+    mInitializer.Update(dt);
+    mScenes.Update(dt);
+}
+
+void Game::Render(platform::Renderer& renderer) { renderer.Clear(kBackground); }
+
+void Game::Pointer(const platform::PointerEvent&) {}
+
+void Game::FocusChanged(bool) {}
+
+void Game::Stop() {
+    mScenes.Shutdown();
+    gCurrent = nullptr;
+}
+
+void Game::RegisterAutomation() {
+    auto& automation = mApp->Automation();
+    automation.AddStateField("scene", [this] { return platform::Json(mScenes.CurrentName()); });
+    automation.AddStateField("world_time", [] {
+        auto& clock = WorldTimeManager::GetInstance();
+        platform::Json state{{"now_ms", clock.GetNowTime()},
+                             {"offset_ms", clock.GetOffsetTime()},
+                             {"finished", clock.isFinished()},
+                             {"updating", clock.IsUpdating()}};
+        state["network_time"] = clock.HasNetworkTime() ? platform::Json(clock.GetNetworkTimeValue().Format("yyyy-MM-dd HH:mm:ss"))
+                                                       : platform::Json(nullptr);
+        return state;
+    });
+    automation.AddCommand("update_world_time", [](const platform::Json&) {
+        return platform::Json{{"started", WorldTimeManager::GetInstance().UpdateWorldTime()}};
+    });
+}
