@@ -16,7 +16,7 @@ const platform::Color kBackground{24, 28, 38, 255};
 
 Game& Game::Current() { return *gCurrent; }
 
-int Game::Main(const std::vector<std::string>& args) {
+int Game::Main(const std::vector<std::string>& args, std::vector<StartHook> startHooks) {
     std::string error;
     auto options = platform::AppOptions::Parse(args, error);
     if (!options) {
@@ -43,6 +43,7 @@ int Game::Main(const std::vector<std::string>& args) {
 
     platform::Application app(*options);
     Game game;
+    game.mStartHooks = std::move(startHooks);
     return app.Run(game);
 }
 
@@ -51,6 +52,7 @@ void Game::Start(platform::Application& app) {
     mApp = &app;
     mInitializer.Start();
     RegisterAutomation();
+    for (const StartHook& hook : mStartHooks) hook(*this);
 }
 
 void Game::Frame(float dt) {

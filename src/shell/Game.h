@@ -1,6 +1,7 @@
 #pragma once
 // The game as the frame loop sees it: boots the settings and services, owns the scenes and the
 // persistent initializer, and publishes its state to the automation channel.
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -10,8 +11,12 @@
 
 class Game : public platform::IGame {
 public:
+    // Run when the game starts, after the shell's own services: the executable hands in the
+    // higher subsystems' start-up (their automation commands and state fields, their scenes).
+    using StartHook = std::function<void(Game&)>;
+
     // The whole program: options, settings, paths, log file, then the frame loop. Exit code.
-    static int Main(const std::vector<std::string>& args);
+    static int Main(const std::vector<std::string>& args, std::vector<StartHook> startHooks);
 
     static Game& Current();
     platform::SceneManager& Scenes() { return mScenes; }
@@ -27,6 +32,7 @@ public:
 private:
     void RegisterAutomation();
 
+    std::vector<StartHook> mStartHooks;
     platform::Application* mApp = nullptr;
     platform::SceneManager mScenes;
     InitializerComponent mInitializer;

@@ -1,0 +1,86 @@
+"""Drives the real tapmarch binary through its automation channel (JSON lines on stdin/stdout)."""
+import json
+import os
+import subprocess
+import tempfile
+import threading
+
+
+class GameError(RuntimeError):
+    pass
+
+
+class Game:
+    """One running `tapmarch --headless --control -` process.
+
+    Every command returns the decoded answer; an answer with "ok": false raises GameError.
+    stderr (the log) is collected in `stderr_lines` for failure reports.
+    """
+
+    def __init__(self, binary, data_dir=None, assets_dir=None, extra_args=(), env=None, prefix=(), headless=True):
+        self.data_dir = data_dir or tempfile.mkdtemp(prefix="tapmarch-data-")
+        args = list(prefix) + [binary, "--control", "-", "--data-dir", self.data_dir]
+        if headless:
+            args.insert(len(prefix) + 1, "--headless")
+        if assets_dir:
+            args += ["--assets", assets_dir]
+        args += list(extra_args)
+        full_env = dict(os.environ)
+        full_env.update(env or {})
+        self.stderr_lines = []
+        self.proc = subprocess.Popen(args, stdin=subprocess.PIPE, stdout=subprocess.PIPE, stderr=subprocess.PIPE,
+                                     env=full_env, text=True, encoding="utf-8", errors="replace")
+        self._stderr_thread = threading.Thread(target=self._drain_stderr, daemon=True)
+        self._stderr_thread.start()
+
+    def _drain_stderr(self):
+        for line in self.proc.stderr:
+            self.stderr_lines.append(line.rstrip("\n"))
+
+    def send(self, cmd, **args):
+        request = dict(args, cmd=cmd)
+        self.proc.stdin.write(json.dumps(request, ensure_ascii=False) + "\n")
+        self.proc.stdin.flush()
+        line = self.proc.stdout.readline()
+        if not line:
+            raise GameError("tapmarch exited (code %s) during %r; log tail:\n%s"
+                            % (self.proc.poll(), request, "\n".join(self.stderr_lines[-30:])))
+        answer = json.loads(line)
+        if not answer.get("ok"):
+            raise GameError("%r failed: %s" % (request, answer.get("error")))
+        return answer
+
+    def step(self, frames=1, dt=1.0 / 60, until=None):
+        args = {"frames": frames, "dt": dt}
+        if until:
+            args["until"] = {"field": until[0], "equals": until[1]}
+        return self.send("step", **args)
+
+    def state(self):
+        return self.send("state")["state"]
+
+    def quit(self, timeout=30):
+        if self.proc.poll() is None:
+            try:
+                self.send("quit")
+            except (GameError, BrokenPipeError, OSError):
+                pass
+            try:
+                self.proc.stdin.close()
+            except OSError:
+                pass
+        try:
+            return self.proc.wait(timeout=timeout)
+        except subprocess.TimeoutExpired:
+            self.proc.kill()
+            raise
+
+    def __enter__(self):
+        return self
+
+    def __exit__(self, *exc):
+        if self.proc.poll() is None:
+            try:
+                self.quit()
+            except Exception:
+                self.proc.kill()
