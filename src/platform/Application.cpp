@@ -151,22 +151,20 @@ void Application::RegisterCoreCommands() {
         int frames = request.contains("frames") ? static_cast<int>(RequireNumber(request, "frames")) : 1;
         float dt = request.contains("dt") ? static_cast<float>(RequireNumber(request, "dt")) : kDefaultStep;
         if (frames < 0 || dt < 0) throw AutomationError("frames and dt must not be negative");
-        // "until": stop early once the named state field equals the given value.
+        // "until": stop early once the state value at "field" equals "equals". Reading it must
+        // not drain the log, so only that field is evaluated.
         const Json* until = request.contains("until") ? &request["until"] : nullptr;
-        if (until && (!until->is_object() || !until->contains("field") || !until->contains("equals")))
+        if (until && (!until->is_object() || !until->contains("field") || !(*until)["field"].is_string() ||
+                      !until->contains("equals")))
             throw AutomationError("\"until\" needs \"field\" and \"equals\"");
         int run = 0;
         bool reached = until == nullptr;
         while (run < frames && !mQuit.load()) {
             RunFrame(dt, mWindow != nullptr);
             ++run;
-            if (until) {
-                Json state = mAutomation.State();
-                const std::string field = (*until)["field"].get<std::string>();
-                if (state.contains(field) && state[field] == (*until)["equals"]) {
-                    reached = true;
-                    break;
-                }
+            if (until && mAutomation.StateValue((*until)["field"].get<std::string>()) == (*until)["equals"]) {
+                reached = true;
+                break;
             }
         }
         return Json{{"frames", run}, {"frame", mFrameCount}, {"reached", reached}};

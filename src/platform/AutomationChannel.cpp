@@ -19,6 +19,21 @@ Json AutomationChannel::State() {
     return state;
 }
 
+Json AutomationChannel::StateValue(const std::string& path) {
+    size_t dot = path.find('.');
+    auto it = mStateFields.find(path.substr(0, dot));
+    if (it == mStateFields.end()) return nullptr;
+    Json value = it->second();
+    while (dot != std::string::npos) {
+        size_t next = path.find('.', dot + 1);
+        std::string key = path.substr(dot + 1, next == std::string::npos ? std::string::npos : next - dot - 1);
+        if (!value.is_object() || !value.contains(key)) return nullptr;
+        value = Json(value[key]);
+        dot = next;
+    }
+    return value;
+}
+
 std::vector<std::string> AutomationChannel::CommandNames() const {
     std::vector<std::string> names;
     for (const auto& entry : mCommands) names.push_back(entry.first);

@@ -33,6 +33,9 @@ public:
     Json Handle(const std::string& line);
     // The "state" command's answer: every registered field, in name order.
     Json State();
+    // One value of the state by path: a field name, then "." and keys into its object
+    // ("world_time.finished"); null when the path leads nowhere.
+    Json StateValue(const std::string& path);
     std::vector<std::string> CommandNames() const;
 
     // Reads commands until end of input or until stopRequested() turns true; answers each.

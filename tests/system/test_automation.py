@@ -29,9 +29,9 @@ def test_log_lines_are_read_once(ctx):
     with Game(ctx.binary) as game:
         game.send("update_world_time")
         game.send("update_world_time")  # refused while the first runs
-        lines = game.state()["log"]
-        assert {"level": "warning", "text": "当前正在更新世界时间，无法重复获取"} in lines
-        assert game.state()["log"] == [] or all(l["text"] != "当前正在更新世界时间，无法重复获取" for l in game.state()["log"])
+        refused = {"level": "warning", "text": "当前正在更新世界时间，无法重复获取"}
+        assert refused in game.state()["log"]
+        assert refused not in game.state()["log"]
 
 
 def test_manual_clock_advances_with_steps(ctx):
