@@ -1,0 +1,84 @@
+#include "platform/FileSystem.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "platform/Preferences.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// Writes only the first half of what it is given, then reports a failure (a full disk, a crash).
+class HalfWritingFileSystem : public platform::FileSystem {
+protected:
+    bool WriteAll(int fd, std::string_view bytes) override {
+        platform::FileSystem::WriteAll(fd, bytes.substr(0, bytes.size() / 2));
+        return false;
+    }
+};
+
+class FileSystemTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir = fs::temp_directory_path() / ("tapmarch-fs-" + std::to_string(::getpid()));
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+    }
+    void TearDown() override {
+        platform::FileSystem::SetInstance(nullptr);
+        fs::remove_all(dir);
+    }
+    std::string Path(const char* name) const { return (dir / name).string(); }
+    fs::path dir;
+};
+
+TEST_F(FileSystemTest, AtomicWriteReplacesAndCreatesParents) {
+    auto& files = platform::FileSystem::GetInstance();
+    ASSERT_TRUE(files.WriteFileAtomic(Path("a/b/save.xml"), "first"));
+    ASSERT_TRUE(files.WriteFileAtomic(Path("a/b/save.xml"), "second"));
+    EXPECT_EQ(files.ReadFile(Path("a/b/save.xml")).value_or(""), "second");
+    EXPECT_EQ(files.ListDirectory(Path("a/b")), std::vector<std::string>{"save.xml"});  // no temporary left
+}
+
+TEST_F(FileSystemTest, FailedWriteKeepsThePreviousFile) {
+    ASSERT_TRUE(platform::FileSystem::GetInstance().WriteFileAtomic(Path("save.xml"), "the old save"));
+    HalfWritingFileSystem failing;
+    platform::FileSystem::SetInstance(&failing);
+    EXPECT_FALSE(platform::FileSystem::GetInstance().WriteFileAtomic(Path("save.xml"), "a much longer new save"));
+    platform::FileSystem::SetInstance(nullptr);
+    EXPECT_EQ(platform::FileSystem::GetInstance().ReadFile(Path("save.xml")).value_or(""), "the old save");
+    EXPECT_EQ(platform::FileSystem::GetInstance().ListDirectory(dir.string()), std::vector<std::string>{"save.xml"});
+}
+
+TEST_F(FileSystemTest, PreferencesRoundTripAndSurviveAFailedSave) {
+    auto& prefs = platform::Preferences::GetInstance();
+    prefs.Load(Path("prefs.json"));
+    prefs.SetString("MAP_START_TIME_map1", "1704067200");
+    prefs.SetString("键 with \"quotes\"", "值\n");
+    prefs.SetFloat("TapBGM", 1.0f);
+    ASSERT_TRUE(prefs.Save());
+
+    HalfWritingFileSystem failing;
+    platform::FileSystem::SetInstance(&failing);
+    prefs.SetFloat("TapBGM", 0.0f);
+    EXPECT_FALSE(prefs.Save());
+    platform::FileSystem::SetInstance(nullptr);
+
+    prefs.Load(Path("prefs.json"));
+    EXPECT_EQ(prefs.GetString("MAP_START_TIME_map1"), "1704067200");
+    EXPECT_EQ(prefs.GetString("键 with \"quotes\""), "值\n");
+    EXPECT_FLOAT_EQ(prefs.GetFloat("TapBGM", -1.0f), 1.0f);
+    EXPECT_EQ(prefs.GetString("TapBGM", "not text"), "not text");  // a float is not read as text
+    prefs.DeleteAll();
+}
+
+TEST_F(FileSystemTest, UnreadablePreferencesStartEmpty) {
+    ASSERT_TRUE(platform::FileSystem::GetInstance().WriteFileAtomic(Path("prefs.json"), "{not json"));
+    auto& prefs = platform::Preferences::GetInstance();
+    prefs.Load(Path("prefs.json"));
+    EXPECT_FALSE(prefs.HasKey("TapBGM"));
+}
+
+}  // namespace
