@@ -13,6 +13,9 @@ namespace {
 std::atomic<long> gAllocations{0};
 }
 
+// The replaced operators pair malloc with free; GCC cannot see that through inlining.
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+
 // Counts heap allocations so that the benchmarks can show the per-frame paths allocate nothing.
 void* operator new(std::size_t size) {
     gAllocations.fetch_add(1, std::memory_order_relaxed);

@@ -1,0 +1,22 @@
+#pragma once
+// The crash reporter's local stand-in: on a fatal signal it writes a report (project endpoint,
+// release, signal, stack) into the data directory's crash folder, then lets the process die.
+#include <string>
+
+namespace platform {
+
+class CrashReporter {
+public:
+    static CrashReporter& GetInstance();
+
+    // Installs the handlers; reports go to reportDir/crash-<time>.txt. debug adds nothing here
+    // (kept for parity with reporters that upload in debug builds).
+    void Attach(const std::string& endpoint, const std::string& release, const std::string& reportDir, bool debug);
+    bool IsAttached() const { return mAttached; }
+
+private:
+    CrashReporter() = default;
+    bool mAttached = false;
+};
+
+}  // namespace platform
