@@ -1,21 +1,20 @@
 #include "shell/Config.h"
 
+#include <utility>
+
 #include "platform/AppPaths.h"
 #include "platform/DeploymentSettings.h"
 
 void Config::Setup(const platform::AppPaths& paths, const platform::DeploymentSettings& settings) {
-    NTP_SERVER_URL = settings.Get("NTP_SERVER_URL");
-    AB_KEY = settings.Get("AB_KEY");
-    AB_SALT = settings.Get("AB_SALT");
-    AB_IV = settings.Get("AB_IV");
-    CRASH_REPORT_ENDPOINT = settings.Get("CRASH_REPORT_ENDPOINT");
-    CONTENT_SERVER_URL = settings.Get("CONTENT_SERVER_URL");
-    AD_UNIT_REWARDED = settings.Get("AD_UNIT_REWARDED");
-    AD_UNIT_INTERSTITIAL = settings.Get("AD_UNIT_INTERSTITIAL");
-    AD_UNIT_BANNER = settings.Get("AD_UNIT_BANNER");
-    ANALYTICS_KEY = settings.Get("ANALYTICS_KEY");
-    ANALYTICS_CHANNEL = settings.Get("ANALYTICS_CHANNEL");
-    LINK_URL = settings.Get("LINK_URL");
+    const std::pair<const char*, std::string*> deploymentSettings[] = {
+        {"NTP_SERVER_URL", &NTP_SERVER_URL},     {"AB_KEY", &AB_KEY},
+        {"AB_SALT", &AB_SALT},                   {"AB_IV", &AB_IV},
+        {"CRASH_REPORT_ENDPOINT", &CRASH_REPORT_ENDPOINT}, {"CONTENT_SERVER_URL", &CONTENT_SERVER_URL},
+        {"AD_UNIT_REWARDED", &AD_UNIT_REWARDED}, {"AD_UNIT_INTERSTITIAL", &AD_UNIT_INTERSTITIAL},
+        {"AD_UNIT_BANNER", &AD_UNIT_BANNER},     {"ANALYTICS_KEY", &ANALYTICS_KEY},
+        {"ANALYTICS_CHANNEL", &ANALYTICS_CHANNEL}, {"LINK_URL", &LINK_URL},
+    };
+    for (const auto& [key, value] : deploymentSettings) *value = settings.Get(key);
 
     PACKAGED_ROOT = paths.packagedDir + "/";
     DATA_ROOT = paths.dataDir + "/";
