@@ -29,9 +29,10 @@ class ChronyServer:
 
     def __enter__(self):
         chronyd = shutil.which("chronyd") or "/usr/sbin/chronyd"
-        user = "root" if os.geteuid() == 0 else os.environ.get("USER", "nobody")
+        # chronyd insists on root; a normal user runs it as root of a user namespace of its own.
+        prefix = [] if os.geteuid() == 0 else ["unshare", "-r"]
         self.log = open(os.path.join(self.dir, "chronyd.log"), "w")
-        self.proc = subprocess.Popen([chronyd, "-x", "-d", "-f", self.conf, "-u", user],
+        self.proc = subprocess.Popen(prefix + [chronyd, "-x", "-d", "-f", self.conf, "-u", "root"],
                                      stdout=self.log, stderr=subprocess.STDOUT)
         self._wait_until_serving()
         return self
