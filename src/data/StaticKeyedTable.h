@@ -1,0 +1,38 @@
+#pragma once
+// A static table stored as a map by its `id` column, where a repeated id fails the load.
+#include <initializer_list>
+#include <string>
+#include <unordered_map>
+
+#include "data/StaticTableLoader.h"
+
+template <typename Record>
+class StaticKeyedTable {
+public:
+    void Clear() { mTable.clear(); }
+    const std::unordered_map<std::string, Record>& GetAllData() const { return mTable; }
+
+protected:
+    // build(loader, row) makes the record of one CSV row; its id is the key.
+    template <typename Build>
+    bool LoadKeyed(const std::string& tableName, std::initializer_list<const char*> columns, Build build) {
+        Clear();
+        StaticTableLoader loader;
+        if (!loader.Open(tableName, columns)) return false;
+        for (int i = 0; i < loader.RowCount() && !loader.Failed(); ++i) {
+            Record record = build(loader, i);
+            if (loader.Failed()) break;
+            std::string key = record.id;
+            loader.AddUnique(mTable, key, key, std::move(record));
+        }
+        if (loader.Failed()) Clear();
+        return !loader.Failed();
+    }
+
+    const Record* Find(const std::string& id) const {
+        auto it = mTable.find(id);
+        return it == mTable.end() ? nullptr : &it->second;
+    }
+
+    std::unordered_map<std::string, Record> mTable;
+};

@@ -1,0 +1,27 @@
+#pragma once
+// The translation table, keyed by the Chinese text itself: the data is written in Chinese and
+// a text is translated by looking its Chinese form up.
+#include <string>
+#include <unordered_map>
+
+#include "data/StaticRecords.h"
+
+class StaticTexts {
+public:
+    StaticTexts();
+    bool Load();
+    void Clear() { mTable.clear(); }
+
+    // tid (a Chinese text) in the current language; ZH returns tid without a lookup.
+    std::string GetText(const std::string& tid) const;
+    const StaticData::Static_texts_t* GetData(const std::string& zh) const;
+    const std::unordered_map<std::string, StaticData::Static_texts_t>& GetAllData() const { return mTable; }
+
+    // One of "ZH", "TW", "JP", "VN", "EN"; starts as the build's VERSION_LANGUARE.
+    void SetLanguage(const std::string& language) { mLanguage = language; }
+    const std::string& GetLanguage() const { return mLanguage; }
+
+private:
+    std::unordered_map<std::string, StaticData::Static_texts_t> mTable;
+    std::string mLanguage;
+};
