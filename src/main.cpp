@@ -1,9 +1,11 @@
 // The tapmarch executable: the shell's frame loop plus the start-up of every higher subsystem.
+#include "content/ContentStartup.h"
 #include "shell/Game.h"
 
 int main(int argc, char** argv) {
     std::vector<Game::StartHook> startHooks = {
         // One line per subsystem that registers scenes, automation commands or state fields.
+        RegisterContentStartup,
     };
     return Game::Main(std::vector<std::string>(argv + 1, argv + argc), std::move(startHooks));
 }

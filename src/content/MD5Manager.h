@@ -1,0 +1,16 @@
+#pragma once
+// File digests for the version check: MD5 as 32 lower-case hexadecimal digits.
+#include <optional>
+#include <string>
+#include <string_view>
+
+class MD5Manager {
+public:
+    static MD5Manager& GetInstance();
+    // Nullopt (and an error logged) when the file cannot be read; that never equals a digest.
+    std::optional<std::string> BuildFileMd5(const std::string& filename) const;
+    static std::string FormatMD5(std::string_view bytes);
+
+private:
+    MD5Manager() = default;
+};

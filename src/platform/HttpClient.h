@@ -1,0 +1,61 @@
+#pragma once
+// HTTP(S) and file:// requests on libcurl. Requests started with Start run without blocking and
+// are advanced by Poll, which the owner calls once per frame on the main thread; Perform runs one
+// request to its end in the calling thread. TLS certificates and host names are always verified.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace platform {
+
+struct HttpRequest {
+    std::string url;
+    std::string method = "GET";  // GET or POST
+    std::string body;            // POST body, sent as is
+    std::vector<std::pair<std::string, std::string>> headers;
+    long timeoutSeconds = 0;     // whole transfer; 0 means none
+    std::string downloadPath;    // when set, the body is streamed into this file instead of memory
+};
+
+struct HttpResponse {
+    bool networkError = false;   // no answer: refused, timed out, unreadable file, ...
+    std::string errorText;       // what went wrong, for the log
+    long status = 0;             // HTTP status; 0 for file:// and on network errors
+    std::string body;
+    bool HttpError() const { return status >= 400; }
+    bool Ok() const { return !networkError && !HttpError(); }
+};
+
+class HttpClient {
+public:
+    using RequestId = uint64_t;
+
+    static HttpClient& GetInstance();
+    ~HttpClient();
+
+    // Starts a request; its result comes out of Poll. Never 0.
+    RequestId Start(const HttpRequest& request);
+    // Advances every running request without waiting and appends those that ended.
+    void Poll(std::vector<std::pair<RequestId, HttpResponse>>& finished);
+    // Drops a running request; its result is never reported.
+    void Abort(RequestId id);
+    bool IsRunning(RequestId id) const;
+
+    // Runs one request to its end, blocking the caller (at most its time-out).
+    static HttpResponse Perform(const HttpRequest& request);
+
+    // "file://" + the path, with the characters an address cannot hold percent-encoded.
+    static std::string FileUrl(const std::string& path);
+
+    struct Transfer;
+
+private:
+    HttpClient();
+    void* mMulti = nullptr;
+    RequestId mNextId = 1;
+    std::vector<std::unique_ptr<Transfer>> mTransfers;
+};
+
+}  // namespace platform

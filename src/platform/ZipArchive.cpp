@@ -1,0 +1,162 @@
+#include "platform/ZipArchive.h"
+
+#include <zip.h>
+
+namespace platform {
+
+namespace {
+std::string ErrorText(zip_error_t* error) {
+    std::string text = zip_error_strerror(error);
+    zip_error_fini(error);
+    return text;
+}
+
+// 1980-01-01 00:00:00, the first moment a zip entry can carry: a fixed stamp keeps output stable.
+constexpr zip_uint16_t kDosTime = 0;
+constexpr zip_uint16_t kDosDate = (0 << 9) | (1 << 5) | 1;
+}  // namespace
+
+std::unique_ptr<ZipArchive> ZipArchive::Open(ByteBuffer bytes, std::string& error) {
+    std::unique_ptr<ZipArchive> archive(new ZipArchive());
+    archive->mBytes = std::move(bytes);
+    zip_error_t zipError;
+    zip_error_init(&zipError);
+    zip_source_t* source = zip_source_buffer_create(archive->mBytes.Data(), archive->mBytes.Size(), 0, &zipError);
+    if (!source) {
+        error = ErrorText(&zipError);
+        return nullptr;
+    }
+    archive->mZip = zip_open_from_source(source, ZIP_RDONLY, &zipError);
+    if (!archive->mZip) {
+        zip_source_free(source);
+        error = ErrorText(&zipError);
+        return nullptr;
+    }
+    zip_error_fini(&zipError);
+    return archive;
+}
+
+ZipArchive::~ZipArchive() {
+    if (mZip) zip_discard(mZip);
+}
+
+bool ZipArchive::Contains(const std::string& name) const { return zip_name_locate(mZip, name.c_str(), ZIP_FL_ENC_GUESS) >= 0; }
+
+std::optional<std::string> ZipArchive::Read(const std::string& name, std::string& error) const {
+    zip_int64_t index = zip_name_locate(mZip, name.c_str(), ZIP_FL_ENC_GUESS);
+    if (index < 0) {
+        error = "no entry " + name;
+        return std::nullopt;
+    }
+    zip_stat_t stat;
+    zip_stat_init(&stat);
+    if (zip_stat_index(mZip, static_cast<zip_uint64_t>(index), 0, &stat) != 0 || !(stat.valid & ZIP_STAT_SIZE)) {
+        error = std::string("cannot stat ") + name + ": " + zip_strerror(mZip);
+        return std::nullopt;
+    }
+    zip_file_t* file = zip_fopen_index(mZip, static_cast<zip_uint64_t>(index), 0);
+    if (!file) {
+        error = std::string("cannot open ") + name + ": " + zip_strerror(mZip);
+        return std::nullopt;
+    }
+    std::string out(stat.size, '\0');
+    zip_int64_t got = out.empty() ? 0 : zip_fread(file, out.data(), out.size());
+    bool ok = got == static_cast<zip_int64_t>(out.size());
+    if (!ok) error = std::string("cannot read ") + name + ": " + zip_file_strerror(file);
+    // Closing checks the CRC of the whole entry.
+    if (zip_fclose(file) != 0 && ok) {
+        ok = false;
+        error = "damaged entry " + name;
+    }
+    if (!ok) return std::nullopt;
+    return out;
+}
+
+std::vector<std::string> ZipArchive::Names() const {
+    std::vector<std::string> names;
+    zip_int64_t count = zip_get_num_entries(mZip, 0);
+    for (zip_int64_t i = 0; i < count; ++i) {
+        const char* name = zip_get_name(mZip, static_cast<zip_uint64_t>(i), ZIP_FL_ENC_GUESS);
+        if (name) names.emplace_back(name);
+    }
+    return names;
+}
+
+ZipWriter::ZipWriter() {
+    mSource = zip_source_buffer_create(nullptr, 0, 0, nullptr);
+    if (!mSource) return;
+    zip_source_keep(mSource);  // the archive's bytes are read back from it after closing
+    mZip = zip_open_from_source(mSource, ZIP_TRUNCATE, nullptr);
+    if (!mZip) {
+        zip_source_free(mSource);
+        zip_source_free(mSource);
+        mSource = nullptr;
+    }
+}
+
+ZipWriter::~ZipWriter() {
+    if (mZip) zip_discard(mZip);
+    if (mSource) zip_source_free(mSource);
+}
+
+bool ZipWriter::Add(const std::string& name, std::string bytes, Method method, std::string& error) {
+    if (!mZip) {
+        error = "zip writer not open";
+        return false;
+    }
+    mEntryBytes.push_back(std::make_unique<std::string>(std::move(bytes)));
+    const std::string& kept = *mEntryBytes.back();
+    zip_source_t* source = zip_source_buffer(mZip, kept.data(), kept.size(), 0);
+    if (!source) {
+        error = zip_strerror(mZip);
+        return false;
+    }
+    zip_int64_t index = zip_file_add(mZip, name.c_str(), source, ZIP_FL_ENC_UTF_8);
+    if (index < 0) {
+        zip_source_free(source);
+        error = "cannot add " + name + ": " + zip_strerror(mZip);
+        return false;
+    }
+    auto entry = static_cast<zip_uint64_t>(index);
+    zip_int32_t zipMethod = method == Method::Deflate ? ZIP_CM_DEFLATE : ZIP_CM_STORE;
+    if (zip_set_file_compression(mZip, entry, zipMethod, method == Method::Deflate ? 9 : 0) != 0 ||
+        zip_file_set_dostime(mZip, entry, kDosTime, kDosDate, 0) != 0 ||
+        zip_file_set_external_attributes(mZip, entry, 0, ZIP_OPSYS_UNIX, 0100644u << 16) != 0) {
+        error = "cannot set attributes of " + name + ": " + zip_strerror(mZip);
+        return false;
+    }
+    return true;
+}
+
+std::optional<std::string> ZipWriter::Finish(std::string& error) {
+    if (!mZip) {
+        error = "zip writer not open";
+        return std::nullopt;
+    }
+    if (zip_close(mZip) != 0) {
+        error = std::string("cannot write the archive: ") + zip_strerror(mZip);
+        return std::nullopt;
+    }
+    mZip = nullptr;
+    std::string out;
+    zip_stat_t stat;
+    zip_stat_init(&stat);
+    // An archive without entries is never written by libzip: that is the empty string here.
+    if (zip_source_stat(mSource, &stat) == 0 && (stat.valid & ZIP_STAT_SIZE) && stat.size > 0) {
+        if (zip_source_open(mSource) != 0) {
+            error = "cannot read the archive back";
+            return std::nullopt;
+        }
+        out.resize(stat.size);
+        zip_int64_t got = zip_source_read(mSource, out.data(), out.size());
+        zip_source_close(mSource);
+        if (got != static_cast<zip_int64_t>(out.size())) {
+            error = "cannot read the archive back";
+            return std::nullopt;
+        }
+    }
+    mEntryBytes.clear();
+    return out;
+}
+
+}  // namespace platform

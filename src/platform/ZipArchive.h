@@ -1,0 +1,59 @@
+#pragma once
+// Zip archives held in memory (libzip): the container format of the asset bundles. Reading opens
+// the archive straight from a byte buffer; writing builds one in memory without time stamps, so
+// the same entries always give the same bytes.
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/ByteBuffer.h"
+
+struct zip;
+struct zip_source;
+
+namespace platform {
+
+class ZipArchive {
+public:
+    // Takes the bytes (they must outlive the archive, so it owns them). Returns nullptr and sets
+    // error when the bytes are no zip archive.
+    static std::unique_ptr<ZipArchive> Open(ByteBuffer bytes, std::string& error);
+    ~ZipArchive();
+    ZipArchive(const ZipArchive&) = delete;
+    ZipArchive& operator=(const ZipArchive&) = delete;
+
+    bool Contains(const std::string& name) const;
+    // The entry's uncompressed bytes, or nullopt when there is no such entry or it is damaged.
+    std::optional<std::string> Read(const std::string& name, std::string& error) const;
+    std::vector<std::string> Names() const;
+    // Size of the bytes the archive was opened from.
+    size_t ByteSize() const { return mBytes.Size(); }
+
+private:
+    ZipArchive() = default;
+    ByteBuffer mBytes;
+    zip* mZip = nullptr;
+};
+
+class ZipWriter {
+public:
+    enum class Method { Store, Deflate };
+    ZipWriter();
+    ~ZipWriter();
+    ZipWriter(const ZipWriter&) = delete;
+    ZipWriter& operator=(const ZipWriter&) = delete;
+
+    // Entries are written in the order added. False (with error) for a duplicate or bad name.
+    bool Add(const std::string& name, std::string bytes, Method method, std::string& error);
+    // The finished archive; the writer cannot be used after this.
+    std::optional<std::string> Finish(std::string& error);
+
+private:
+    zip_source* mSource = nullptr;
+    zip* mZip = nullptr;
+    std::vector<std::unique_ptr<std::string>> mEntryBytes;  // kept alive until the archive is written
+};
+
+}  // namespace platform
