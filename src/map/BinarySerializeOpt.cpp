@@ -1,0 +1,126 @@
+#include "map/BinarySerializeOpt.h"
+
+#include <bit>
+#include <cstring>
+
+#include "platform/Crypto.h"
+#include "platform/FileSystem.h"
+#include "platform/Log.h"
+
+namespace {
+
+// Element state file: "TMES", version (u16), the nine fields in order (little-endian; booleans
+// one byte 0/1, floats by their bits), then the CRC-32 of all bytes before it.
+constexpr std::string_view kMagic = "TMES";
+constexpr uint16_t kVersion = 1;
+constexpr size_t kSize = 4 + 2 + (4 + 1 + 4 + 4 + 8 + 1 + 4 + 4 + 1) + 4;
+
+template <typename U>
+void PutLittle(std::string& out, U value) {
+    for (size_t i = 0; i < sizeof(U); ++i) out += static_cast<char>((value >> (8 * i)) & 0xFF);
+}
+
+template <typename U>
+U GetLittle(std::string_view bytes, size_t& at) {
+    U value = 0;
+    for (size_t i = 0; i < sizeof(U); ++i) value |= static_cast<U>(static_cast<unsigned char>(bytes[at + i])) << (8 * i);
+    at += sizeof(U);
+    return value;
+}
+
+bool GetBool(std::string_view bytes, size_t& at, bool& value) {
+    uint8_t byte = GetLittle<uint8_t>(bytes, at);
+    value = byte == 1;
+    return byte <= 1;
+}
+
+}  // namespace
+
+std::string BinarySerializeOpt::EncodeElementState(const ElementRuntimeDataBase& record) {
+    std::string out;
+    out.reserve(kSize);
+    out += kMagic;
+    PutLittle<uint16_t>(out, kVersion);
+    PutLittle<uint32_t>(out, static_cast<uint32_t>(record.mElementType));
+    PutLittle<uint8_t>(out, record.active ? 1 : 0);
+    PutLittle<uint32_t>(out, static_cast<uint32_t>(record.curTapTimes));
+    PutLittle<uint32_t>(out, std::bit_cast<uint32_t>(record.coolDown));
+    PutLittle<uint64_t>(out, std::bit_cast<uint64_t>(record.coolDownStartTime));
+    PutLittle<uint8_t>(out, record.coolDownEndClicked ? 1 : 0);
+    PutLittle<uint32_t>(out, static_cast<uint32_t>(record.mapActiveTimes));
+    PutLittle<uint32_t>(out, static_cast<uint32_t>(record.elementActiveTimes));
+    PutLittle<uint8_t>(out, record.mIsChanged ? 1 : 0);
+    PutLittle<uint32_t>(out, platform::Crc32(out));
+    return out;
+}
+
+std::optional<ElementRuntimeDataBase> BinarySerializeOpt::DecodeElementState(std::string_view bytes, std::string& error) {
+    if (bytes.size() != kSize || bytes.substr(0, kMagic.size()) != kMagic) {
+        error = "not an element state file";
+        return std::nullopt;
+    }
+    size_t at = kMagic.size();
+    uint16_t version = GetLittle<uint16_t>(bytes, at);
+    if (version != kVersion) {
+        error = "element state version " + std::to_string(version) + " is not known";
+        return std::nullopt;
+    }
+    size_t crcAt = kSize - 4;
+    if (GetLittle<uint32_t>(bytes, crcAt) != platform::Crc32(bytes.substr(0, kSize - 4))) {
+        error = "element state checksum does not match";
+        return std::nullopt;
+    }
+    ElementRuntimeDataBase record;
+    record.mElementType = static_cast<ElementType>(static_cast<int32_t>(GetLittle<uint32_t>(bytes, at)));
+    bool ok = GetBool(bytes, at, record.active);
+    record.curTapTimes = static_cast<int32_t>(GetLittle<uint32_t>(bytes, at));
+    record.coolDown = std::bit_cast<float>(GetLittle<uint32_t>(bytes, at));
+    record.coolDownStartTime = std::bit_cast<double>(GetLittle<uint64_t>(bytes, at));
+    ok = GetBool(bytes, at, record.coolDownEndClicked) && ok;
+    record.mapActiveTimes = static_cast<int32_t>(GetLittle<uint32_t>(bytes, at));
+    record.elementActiveTimes = static_cast<int32_t>(GetLittle<uint32_t>(bytes, at));
+    ok = GetBool(bytes, at, record.mIsChanged) && ok;
+    if (!ok) {
+        error = "element state holds a boolean that is neither 0 nor 1";
+        return std::nullopt;
+    }
+    return record;
+}
+
+bool BinarySerializeOpt::BinarySerilize(const std::string& path, const ElementRuntimeDataBase& record) {
+    if (!WriteFile(path, EncodeElementState(record))) {
+        platform::LogWarning("此类无法转换成二进制 ElementRuntimeDataBase,cannot write " + path);
+        return false;
+    }
+    return true;
+}
+
+std::optional<ElementRuntimeDataBase> BinarySerializeOpt::BinaryDeSerilalize(const std::string& path) {
+    std::optional<std::string> bytes = ReadFile(path);
+    std::string error = "cannot read " + path;
+    std::optional<ElementRuntimeDataBase> record;
+    if (bytes) record = DecodeElementState(*bytes, error);
+    if (!record) platform::LogWarning("无法反序列化" + error + ": " + path);
+    return record;
+}
+
+bool BinarySerializeOpt::WriteFile(const std::string& path, std::string_view bytes) {
+    return platform::FileSystem::GetInstance().WriteFileAtomic(path, bytes);
+}
+
+std::optional<std::string> BinarySerializeOpt::ReadFile(const std::string& path) {
+    auto& fileSystem = platform::FileSystem::GetInstance();
+    if (fileSystem.IsDirectory(path)) return std::nullopt;
+    return fileSystem.ReadFile(path);
+}
+
+bool BinarySerializeOpt::XmlWriteFailed(std::string_view typeName, const std::string& error) {
+    platform::LogWarning("此类无法转换成xml " + std::string(typeName) + "," + error);
+    return false;
+}
+
+void BinarySerializeOpt::XmlReadFailed(const std::string& path, const std::string& error) {
+    platform::LogWarning("此xml无法转成对象: " + path + "," + error);
+}
+
+void BinarySerializeOpt::DeserializeFailed(const std::string& error) { platform::LogWarning("无法反序列化" + error); }

@@ -1,0 +1,74 @@
+#pragma once
+// Reading and writing of stored records: XML record files and XML text, and the binary element
+// state file. Each operation catches its own faults, logs the warning and returns false or none.
+// Every write goes to a temporary file in the same directory that is flushed and renamed over
+// the old one, so that a failed or interrupted write leaves the previous file intact.
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "map/ElementRuntimeDataBase.h"
+#include "map/XmlRecordReader.h"
+#include "map/XmlRecordWriter.h"
+
+class BinarySerializeOpt {
+public:
+    // Writes record as an XML document at path.
+    template <typename R>
+    static bool Xmlserialize(const std::string& path, const R& record) {
+        std::string text, error;
+        if (!XmlRecordWriter::WriteDocument(record, text, error)) return XmlWriteFailed(R::kXmlName, error);
+        if (!WriteFile(path, text)) return XmlWriteFailed(R::kXmlName, "cannot write " + path);
+        return true;
+    }
+
+    // Reads the XML document at path as an R.
+    template <typename R>
+    static std::optional<R> XmlDeserialize(const std::string& path) {
+        std::optional<std::string> text = ReadFile(path);
+        if (!text) {
+            XmlReadFailed(path, "cannot read the file");
+            return std::nullopt;
+        }
+        R record{};
+        std::string error;
+        if (!XmlRecordReader::ReadDocument(*text, record, error)) {
+            XmlReadFailed(path, error);
+            return std::nullopt;
+        }
+        return record;
+    }
+
+    // Reads the text of a whole XML document as an R.
+    template <typename R>
+    static std::optional<R> XmlDeserializeFromXmlString(std::string_view xmlString) {
+        R record{};
+        std::string error;
+        if (!XmlRecordReader::ReadDocument(xmlString, record, error)) {
+            DeserializeFailed(error);
+            return std::nullopt;
+        }
+        return record;
+    }
+
+    // The XML text of record, without touching a file; false (and error) when it cannot be written.
+    template <typename R>
+    static bool XmlSerializeToString(const R& record, std::string& text, std::string& error) {
+        text.clear();
+        return XmlRecordWriter::WriteDocument(record, text, error);
+    }
+
+    static bool BinarySerilize(const std::string& path, const ElementRuntimeDataBase& record);
+    static std::optional<ElementRuntimeDataBase> BinaryDeSerilalize(const std::string& path);
+
+    // The binary form itself (magic, version, the nine fields, CRC-32).
+    static std::string EncodeElementState(const ElementRuntimeDataBase& record);
+    static std::optional<ElementRuntimeDataBase> DecodeElementState(std::string_view bytes, std::string& error);
+
+private:
+    static bool WriteFile(const std::string& path, std::string_view bytes);
+    static std::optional<std::string> ReadFile(const std::string& path);
+    static bool XmlWriteFailed(std::string_view typeName, const std::string& error);
+    static void XmlReadFailed(const std::string& path, const std::string& error);
+    static void DeserializeFailed(const std::string& error);
+};

@@ -1,0 +1,212 @@
+#include "map/XmlRecordReader.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <cstring>
+#include <limits>
+
+namespace {
+
+bool IsXmlSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
+
+std::string_view TrimView(std::string_view text) {
+    while (!text.empty() && IsXmlSpace(text.front())) text.remove_prefix(1);
+    while (!text.empty() && IsXmlSpace(text.back())) text.remove_suffix(1);
+    return text;
+}
+
+template <typename I>
+bool ParseInteger(std::string_view text, I& value) {
+    text = TrimView(text);
+    if (!text.empty() && text.front() == '+') text.remove_prefix(1);
+    if (text.empty() || text.front() == '+') return false;
+    I parsed{};
+    auto result = std::from_chars(text.data(), text.data() + text.size(), parsed);
+    if (result.ec != std::errc() || result.ptr != text.data() + text.size()) return false;
+    value = parsed;
+    return true;
+}
+
+// The XML Schema float and double forms: decimal or exponent notation, INF, -INF, NaN.
+template <typename F>
+bool ParseFloat(std::string_view text, F& value) {
+    text = TrimView(text);
+    if (text == "INF" || text == "+INF") {
+        value = std::numeric_limits<F>::infinity();
+        return true;
+    }
+    if (text == "-INF") {
+        value = -std::numeric_limits<F>::infinity();
+        return true;
+    }
+    if (text == "NaN") {
+        value = std::numeric_limits<F>::quiet_NaN();
+        return true;
+    }
+    if (!text.empty() && text.front() == '+') text.remove_prefix(1);
+    if (text.empty()) return false;
+    // from_chars would also take "inf", "nan" and hexadecimal-free words; the schema forms hold
+    // only digits, a sign, a point and an exponent.
+    for (char c : text)
+        if (!((c >= '0' && c <= '9') || c == '.' || c == 'e' || c == 'E' || c == '-' || c == '+')) return false;
+    F parsed{};
+    auto result = std::from_chars(text.data(), text.data() + text.size(), parsed);
+    if (result.ptr != text.data() + text.size()) return false;
+    if (result.ec == std::errc::result_out_of_range) {
+        // Beyond the type's range a number rounds to infinity or to zero, with its sign.
+        double wide = 0;
+        auto widened = std::from_chars(text.data(), text.data() + text.size(), wide);
+        if (widened.ec == std::errc()) {
+            value = static_cast<F>(wide);
+        } else {
+            size_t exponent = text.find_first_of("eE");
+            bool tiny = exponent != std::string_view::npos && exponent + 1 < text.size() && text[exponent + 1] == '-';
+            F magnitude = tiny ? F(0) : std::numeric_limits<F>::infinity();
+            value = text.front() == '-' ? -magnitude : magnitude;
+        }
+        return true;
+    }
+    if (result.ec != std::errc()) return false;
+    value = parsed;
+    return true;
+}
+
+}  // namespace
+
+bool XmlRecordReader::Parse(std::string_view text, pugi::xml_document& document, std::string& error) {
+    pugi::xml_parse_result result =
+        document.load_buffer(text.data(), text.size(), pugi::parse_default | pugi::parse_ws_pcdata_single, pugi::encoding_auto);
+    if (!result) {
+        size_t offset = std::min(static_cast<size_t>(std::max<ptrdiff_t>(result.offset, 0)), text.size());
+        error = std::string(result.description()) + " at line " +
+                std::to_string(1 + std::count(text.begin(), text.begin() + static_cast<ptrdiff_t>(offset), '\n'));
+        return false;
+    }
+    return true;
+}
+
+void XmlRecordReader::Fail(pugi::xml_node at, std::string error) {
+    if (Failed()) return;
+    ptrdiff_t offset = at ? at.offset_debug() : -1;
+    if (offset >= 0 && static_cast<size_t>(offset) <= mText.size()) {
+        // Offsets count from the parsed text, which has no byte-order mark.
+        size_t skip = mText.substr(0, 3) == "\xEF\xBB\xBF" ? 3 : 0;
+        size_t end = std::min(mText.size(), static_cast<size_t>(offset) + skip);
+        error += " at line " + std::to_string(1 + std::count(mText.begin(), mText.begin() + static_cast<ptrdiff_t>(end), '\n'));
+    }
+    mError = std::move(error);
+}
+
+pugi::xml_node XmlRecordReader::FirstElement(pugi::xml_node node) {
+    pugi::xml_node child = node.first_child();
+    while (child && child.type() != pugi::node_element) child = child.next_sibling();
+    return child;
+}
+
+pugi::xml_node XmlRecordReader::NextElement(pugi::xml_node node) {
+    pugi::xml_node next = node.next_sibling();
+    while (next && next.type() != pugi::node_element) next = next.next_sibling();
+    return next;
+}
+
+pugi::xml_node XmlRecordReader::Child(std::string_view name) {
+    if (Failed()) return {};
+    auto matches = [&](pugi::xml_node node) {
+        const char* nodeName = node.name();
+        return std::strlen(nodeName) == name.size() && std::memcmp(nodeName, name.data(), name.size()) == 0;
+    };
+    if (mCursor && matches(mCursor)) {
+        pugi::xml_node found = mCursor;
+        mCursor = NextElement(found);
+        return found;
+    }
+    for (pugi::xml_node child = FirstElement(mNode); child; child = NextElement(child)) {
+        if (matches(child)) {
+            mCursor = NextElement(child);
+            return child;
+        }
+    }
+    return {};
+}
+
+std::string XmlRecordReader::Text(pugi::xml_node node) {
+    pugi::xml_node child = node.first_child();
+    if (!child) return {};
+    if (!child.next_sibling() && (child.type() == pugi::node_pcdata || child.type() == pugi::node_cdata)) return child.value();
+    std::string text;
+    for (; child; child = child.next_sibling())
+        if (child.type() == pugi::node_pcdata || child.type() == pugi::node_cdata) text += child.value();
+    return text;
+}
+
+std::string XmlRecordReader::Trimmed(pugi::xml_node node) { return std::string(TrimView(Text(node))); }
+
+pugi::xml_attribute XmlRecordReader::XsiAttribute(pugi::xml_node node, std::string_view localName) {
+    for (pugi::xml_attribute attribute = node.first_attribute(); attribute; attribute = attribute.next_attribute()) {
+        std::string_view name = attribute.name();
+        size_t colon = name.find(':');
+        if (colon == std::string_view::npos || name.substr(colon + 1) != localName) continue;
+        std::string declaration = "xmlns:" + std::string(name.substr(0, colon));
+        bool declared = false;
+        for (pugi::xml_node scope = node; scope; scope = scope.parent()) {
+            pugi::xml_attribute uri = scope.attribute(declaration.c_str());
+            if (uri) {
+                declared = true;
+                if (kXsiNamespace == uri.value()) return attribute;
+                break;
+            }
+        }
+        // A document that uses the usual prefix without declaring it is still understood.
+        if (!declared && name.substr(0, colon) == "xsi") return attribute;
+    }
+    return {};
+}
+
+bool XmlRecordReader::IsNil(pugi::xml_node node) {
+    if (!node.first_attribute()) return false;
+    std::string_view nil = TrimView(XsiAttribute(node, "nil").value());
+    return nil == "true" || nil == "1";
+}
+
+void XmlRecordReader::Value(std::string_view name, std::string& value) {
+    pugi::xml_node node = Child(name);
+    if (node) value = Text(node);
+}
+
+void XmlRecordReader::Value(std::string_view name, std::optional<std::string>& value) {
+    pugi::xml_node node = Child(name);
+    if (!node || IsNil(node)) return;
+    value = Text(node);
+}
+
+void XmlRecordReader::ReadScalar(pugi::xml_node node, int32_t& value) {
+    if (node && !ParseInteger(Text(node), value)) Fail(node, "'" + Text(node) + "' in " + node.name() + " is not an int");
+}
+
+void XmlRecordReader::ReadScalar(pugi::xml_node node, int64_t& value) {
+    if (node && !ParseInteger(Text(node), value)) Fail(node, "'" + Text(node) + "' in " + node.name() + " is not a long");
+}
+
+void XmlRecordReader::ReadScalar(pugi::xml_node node, float& value) {
+    if (node && !ParseFloat(Text(node), value)) Fail(node, "'" + Text(node) + "' in " + node.name() + " is not a float");
+}
+
+void XmlRecordReader::ReadScalar(pugi::xml_node node, double& value) {
+    if (node && !ParseFloat(Text(node), value)) Fail(node, "'" + Text(node) + "' in " + node.name() + " is not a double");
+}
+
+void XmlRecordReader::ReadScalar(pugi::xml_node node, bool& value) {
+    if (!node) return;
+    std::string text = Trimmed(node);
+    if (text == "true" || text == "1") value = true;
+    else if (text == "false" || text == "0") value = false;
+    else Fail(node, "'" + text + "' in " + node.name() + " is not a boolean");
+}
+
+void XmlRecordReader::ReadStringList(pugi::xml_node node, std::vector<std::string>& list) {
+    if (!node) return;
+    list.clear();
+    for (pugi::xml_node item = FirstElement(node); item; item = NextElement(item))
+        if (std::string_view(item.name()) == "string") list.push_back(Text(item));
+}

@@ -1,0 +1,182 @@
+#pragma once
+// Reads records from XML documents of the stored form. Fields are matched by element name (in
+// any order; the usual field order is read fastest), absent elements keep the field's default,
+// unknown elements are ignored. The first error (an unknown xsi:type or enumeration name, a
+// number that does not parse, a malformed dictionary) makes the whole document unreadable.
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <vector>
+
+#include <pugixml.hpp>
+
+#include "map/XmlEnum.h"
+#include "map/XmlRecord.h"
+
+class XmlRecordReader {
+public:
+    // Parses text (UTF-8 with or without a byte-order mark) and reads its root element, which
+    // must be named after R, into record. False and error (with the line) on any fault.
+    template <typename R>
+    static bool ReadDocument(std::string_view text, R& record, std::string& error) {
+        pugi::xml_document document;
+        if (!Parse(text, document, error)) return false;
+        XmlRecordReader reader(text);
+        reader.ReadRoot(document.document_element(), R::kXmlName, [&] { XmlFields(reader, record); });
+        error = reader.mError;
+        return !reader.Failed();
+    }
+
+    bool Failed() const { return !mError.empty(); }
+    void Fail(pugi::xml_node at, std::string error);
+
+    void Value(std::string_view name, int32_t& value) { ReadScalar(Child(name), value); }
+    void Value(std::string_view name, int64_t& value) { ReadScalar(Child(name), value); }
+    void Value(std::string_view name, float& value) { ReadScalar(Child(name), value); }
+    void Value(std::string_view name, double& value) { ReadScalar(Child(name), value); }
+    void Value(std::string_view name, bool& value) { ReadScalar(Child(name), value); }
+    void Value(std::string_view name, std::string& value);
+    void Value(std::string_view name, std::optional<std::string>& value);
+    void Value(std::string_view name, std::vector<std::string>& list) { ReadStringList(Child(name), list); }
+    template <typename E, std::enable_if_t<std::is_enum_v<E>, int> = 0>
+    void Value(std::string_view name, E& value) {
+        pugi::xml_node node = Child(name);
+        if (!node) return;
+        std::string text = Trimmed(node);
+        if (!XmlEnumTraits<E>::FromName(text, value)) Fail(node, "unknown enumeration name '" + text + "' in " + std::string(name));
+    }
+
+    template <typename R>
+    void Record(std::string_view name, R& record) {
+        pugi::xml_node node = Child(name);
+        if (node) Within(node, [&] { XmlFields(*this, record); });
+    }
+    template <typename R>
+    void Record(std::string_view name, std::optional<R>& record) {
+        pugi::xml_node node = Child(name);
+        if (!node || IsNil(node)) return;
+        record.emplace();
+        Within(node, [&] { XmlFields(*this, *record); });
+    }
+
+    template <typename T>
+    void List(std::string_view name, std::optional<std::vector<T>>& list) {
+        pugi::xml_node node = Child(name);
+        if (!node || IsNil(node)) return;
+        list.emplace();
+        const std::string_view itemName = XmlLoneName<T>();
+        for (pugi::xml_node item = FirstElement(node); item && !Failed(); item = NextElement(item)) {
+            if (itemName != item.name()) continue;
+            ReadLoneElement(item, list->emplace_back());
+        }
+    }
+
+    template <typename Base>
+    void List(std::string_view name, std::optional<std::vector<std::shared_ptr<Base>>>& list) {
+        pugi::xml_node node = Child(name);
+        if (!node || IsNil(node)) return;
+        list.emplace();
+        for (pugi::xml_node item = FirstElement(node); item && !Failed(); item = NextElement(item)) {
+            if (Base::kXmlName != item.name()) continue;
+            std::string_view typeName = XsiAttribute(item, "type").value();
+            const XmlPolyEntry<Base>* entry = XmlPolymorphic<Base>::ByName(typeName);
+            if (!entry) {
+                Fail(item, "unknown xsi:type '" + std::string(typeName) + "' in " + std::string(name));
+                return;
+            }
+            std::shared_ptr<Base> record = entry->create();
+            Within(item, [&] { entry->read(*this, *record); });
+            list->push_back(std::move(record));
+        }
+    }
+
+    template <typename Dict>
+    void Dictionary(std::string_view name, Dict& dict) {
+        pugi::xml_node node = Child(name);
+        if (!node) return;
+        for (pugi::xml_node item = FirstElement(node); item && !Failed(); item = NextElement(item)) {
+            pugi::xml_node keyNode = FirstElement(item);
+            pugi::xml_node valueNode = keyNode ? NextElement(keyNode) : pugi::xml_node();
+            if (std::string_view(item.name()) != "item" || !keyNode || std::string_view(keyNode.name()) != "key" || !valueNode ||
+                std::string_view(valueNode.name()) != "value" || NextElement(valueNode)) {
+                Fail(item, "dictionary " + std::string(name) + " holds something other than item(key, value)");
+                return;
+            }
+            typename std::decay_t<decltype(dict.begin()->first)> key{};
+            typename std::decay_t<decltype(dict.begin()->second)> value{};
+            ReadLone(keyNode, key);
+            ReadLone(valueNode, value);
+            if (Failed()) return;
+            if (!dict.emplace(std::move(key), std::move(value)).second) {
+                Fail(keyNode, "duplicate key in dictionary " + std::string(name));
+                return;
+            }
+        }
+    }
+
+private:
+    explicit XmlRecordReader(std::string_view text) : mText(text) {}
+    static bool Parse(std::string_view text, pugi::xml_document& document, std::string& error);
+
+    template <typename F>
+    void ReadRoot(pugi::xml_node root, std::string_view name, F&& body) {
+        if (!root || name != root.name()) {
+            Fail(root, "the root element is '" + std::string(root ? root.name() : "") + "', expected '" + std::string(name) + "'");
+            return;
+        }
+        Within(root, body);
+    }
+
+    // Runs body with element as the record whose fields are read.
+    template <typename F>
+    void Within(pugi::xml_node element, F&& body) {
+        if (Failed()) return;
+        pugi::xml_node savedNode = mNode, savedCursor = mCursor;
+        mNode = element;
+        mCursor = FirstElement(element);
+        body();
+        mNode = savedNode;
+        mCursor = savedCursor;
+    }
+
+    // A value standing alone inside a key, value or list element.
+    template <typename T>
+    void ReadLone(pugi::xml_node holder, T& value) {
+        pugi::xml_node element = FirstElement(holder);
+        if (!element || XmlLoneName<T>() != element.name()) {
+            Fail(holder, "expected a '" + std::string(XmlLoneName<T>()) + "' element in " + holder.name());
+            return;
+        }
+        ReadLoneElement(element, value);
+    }
+    template <typename T>
+    void ReadLoneElement(pugi::xml_node element, T& value) {
+        if constexpr (std::is_arithmetic_v<T>) ReadScalar(element, value);
+        else if constexpr (std::is_same_v<T, std::string>) value = Text(element);
+        else if constexpr (std::is_same_v<T, std::vector<std::string>>) ReadStringList(element, value);
+        else Within(element, [&] { XmlFields(*this, value); });
+    }
+
+    pugi::xml_node Child(std::string_view name);
+    static pugi::xml_node FirstElement(pugi::xml_node node);
+    static pugi::xml_node NextElement(pugi::xml_node node);
+    static std::string Text(pugi::xml_node node);
+    static std::string Trimmed(pugi::xml_node node);
+    static pugi::xml_attribute XsiAttribute(pugi::xml_node node, std::string_view localName);
+    static bool IsNil(pugi::xml_node node);
+
+    void ReadScalar(pugi::xml_node node, int32_t& value);
+    void ReadScalar(pugi::xml_node node, int64_t& value);
+    void ReadScalar(pugi::xml_node node, float& value);
+    void ReadScalar(pugi::xml_node node, double& value);
+    void ReadScalar(pugi::xml_node node, bool& value);
+    void ReadStringList(pugi::xml_node node, std::vector<std::string>& list);
+
+    std::string_view mText;  // for line numbers in errors
+    pugi::xml_node mNode;
+    pugi::xml_node mCursor;  // the child after the last one matched
+    std::string mError;
+};
