@@ -7,6 +7,30 @@
 
 namespace platform {
 
+namespace {
+uint64_t gNextRendererId = 1;
+uint64_t gLiveRendererIds[4] = {};  // a process has one or two renderers at a time
+}  // namespace
+
+Renderer::Renderer(SDL_Renderer* native) : mNative(native), mId(gNextRendererId++) {
+    for (uint64_t& slot : gLiveRendererIds)
+        if (slot == 0) {
+            slot = mId;
+            break;
+        }
+}
+
+Renderer::~Renderer() {
+    for (uint64_t& slot : gLiveRendererIds)
+        if (slot == mId) slot = 0;
+}
+
+bool Renderer::IsAlive(uint64_t id) {
+    for (uint64_t slot : gLiveRendererIds)
+        if (slot == id && id != 0) return true;
+    return false;
+}
+
 void Renderer::Clear(Color color) {
     SDL_SetRenderDrawColor(mNative, color.r, color.g, color.b, color.a);
     SDL_RenderClear(mNative);

@@ -21,7 +21,10 @@ struct RectF {
 
 class Renderer {
 public:
-    explicit Renderer(SDL_Renderer* native) : mNative(native) {}
+    explicit Renderer(SDL_Renderer* native);
+    ~Renderer();
+    Renderer(const Renderer&) = delete;
+    Renderer& operator=(const Renderer&) = delete;
 
     void Clear(Color color);
     void FillRect(const RectF& rect, Color color);
@@ -31,8 +34,14 @@ public:
     // For the platform's own drawing code (the UI toolkit); game code never touches SDL.
     SDL_Renderer* Native() const { return mNative; }
 
+    // Textures belong to the renderer that made them and die with it; holders of cached
+    // textures keep the id and free them only while that renderer still lives.
+    uint64_t Id() const { return mId; }
+    static bool IsAlive(uint64_t id);
+
 private:
     SDL_Renderer* mNative;
+    uint64_t mId;
 };
 
 }  // namespace platform

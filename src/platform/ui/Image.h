@@ -1,0 +1,45 @@
+#pragma once
+// An image widget: a sprite (by resource path, loaded on first use through UiAssets) drawn over
+// the node's rectangle, tinted by colour. Without a sprite it fills the rectangle with its
+// colour. An override sprite, when set, is shown instead of the template's own.
+#include <memory>
+#include <string>
+
+#include "platform/Renderer.h"
+
+namespace platform::ui {
+
+class Node;
+class Sprite;
+
+enum class FillMethod { None, Horizontal, Vertical };
+
+class Image {
+public:
+    void SetSpritePath(std::string path);
+    const std::string& SpritePath() const { return mSpritePath; }
+    void SetSprite(std::shared_ptr<Sprite> sprite);
+    // The override sprite; nullptr removes the override so the widget shows its own sprite again.
+    void SetOverrideSprite(std::shared_ptr<Sprite> sprite) { mOverride = std::move(sprite); }
+    const std::shared_ptr<Sprite>& OverrideSprite() const { return mOverride; }
+    // What is drawn: the override, else the own sprite (loaded from its path on first use).
+    Sprite* ShownSprite();
+    // Sizes the node to the shown sprite's natural size; false when there is no sprite.
+    bool SetNativeSize(Node& node);
+
+    Color color{255, 255, 255, 255};
+    FillMethod fillMethod = FillMethod::None;
+    float fillAmount = 1;  // 0..1 for a fill bar: the part of the rectangle drawn
+    // A sub-rectangle of the sprite in pixels (sprite-sheet frames); w = 0 means the whole sprite.
+    RectF sourceRect;
+
+    Image CopyForClone() const;
+
+private:
+    std::string mSpritePath;
+    std::shared_ptr<Sprite> mSprite;
+    std::shared_ptr<Sprite> mOverride;
+    bool mTriedLoad = false;
+};
+
+}  // namespace platform::ui

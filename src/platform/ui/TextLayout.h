@@ -1,0 +1,31 @@
+#pragma once
+// Lays a label's runs out in lines (wrapping at the width: between words of Latin text, between
+// any two characters of Chinese text; "\n" always breaks) and draws them into one surface.
+#include <vector>
+
+#include "platform/ui/RichText.h"
+#include "platform/ui/Text.h"
+
+struct SDL_Surface;
+
+namespace platform::ui {
+
+struct TextLine {
+    struct Segment {
+        size_t run;
+        std::string text;
+        int width;
+    };
+    std::vector<Segment> segments;
+    int width = 0;
+    int height = 0;
+    int ascent = 0;
+};
+
+// Lines of the label at the given width (wrapping only when the label wraps and width > 0).
+std::vector<TextLine> LayoutText(const std::vector<TextRun>& runs, int baseSize, bool wrap, int width);
+// The label's picture: width is the node's width (the surface is at least that wide when the
+// text wraps, so alignment is inside the node). nullptr for an empty text or without a font.
+SDL_Surface* RenderTextSurface(const Text& text, int width);
+
+}  // namespace platform::ui

@@ -1,0 +1,251 @@
+#include "platform/ui/UiRoot.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/Log.h"
+#include "platform/tween/TweenManager.h"
+#include "platform/ui/Behaviour.h"
+#include "platform/ui/Sprite.h"
+#include "platform/ui/TextLayout.h"
+
+namespace platform::ui {
+
+namespace {
+UiRoot* gCurrent = nullptr;
+constexpr float kDegToRad = 3.14159265358979f / 180.0f;
+
+WorldTransform ChildWorld(const Node& node, const WorldTransform& parent) {
+    Vec2 local = node.stretch ? Vec2{} : node.localPosition;
+    float x = local.x * parent.scale.x, y = local.y * parent.scale.y;
+    if (parent.rotation != 0) {
+        float c = std::cos(parent.rotation * kDegToRad), s = std::sin(parent.rotation * kDegToRad);
+        float rx = x * c - y * s;
+        y = x * s + y * c;
+        x = rx;
+    }
+    return {{parent.position.x + x, parent.position.y + y},
+            {parent.scale.x * node.scale.x, parent.scale.y * node.scale.y},
+            parent.rotation + node.rotation,
+            parent.alpha * node.alpha};
+}
+
+SDL_FRect ScreenRectOf(const WorldTransform& world, Vec2 size) {
+    float w = std::fabs(size.x * world.scale.x), h = std::fabs(size.y * world.scale.y);
+    Vec2 centre = WorldToScreen(world.position);
+    return {centre.x - w / 2, centre.y - h / 2, w, h};
+}
+
+bool Contains(const SDL_FRect& rect, Vec2 p) {
+    return p.x >= rect.x && p.x < rect.x + rect.w && p.y >= rect.y && p.y < rect.y + rect.h;
+}
+
+uint8_t AlphaByte(float alpha, uint8_t base) {
+    return static_cast<uint8_t>(std::clamp(alpha, 0.0f, 1.0f) * base + 0.5f);
+}
+
+void DrawTexture(Renderer& renderer, SDL_Texture* texture, const SDL_Rect* source, const SDL_FRect& dest, float rotation,
+                 Color color, float alpha) {
+    SDL_SetTextureColorMod(texture, color.r, color.g, color.b);
+    SDL_SetTextureAlphaMod(texture, AlphaByte(alpha, color.a));
+    if (rotation == 0) SDL_RenderCopyF(renderer.Native(), texture, source, &dest);
+    else SDL_RenderCopyExF(renderer.Native(), texture, source, &dest, -rotation, nullptr, SDL_FLIP_NONE);
+}
+}  // namespace
+
+UiRoot::UiRoot() : mRoot(Node::Create("UIRoot")) {
+    mRoot->size = {static_cast<float>(kDesignWidth), static_cast<float>(kDesignHeight)};
+    gCurrent = this;
+}
+
+UiRoot::~UiRoot() {
+    if (gCurrent == this) gCurrent = nullptr;
+    mRoot->Destroy();
+    Node::FlushDestroyed();
+}
+
+UiRoot* UiRoot::Current() { return gCurrent; }
+
+void UiRoot::CollectBehaviours(Node& node) {
+    if (!node.ActiveSelf() || node.IsDestroyed()) return;
+    for (const auto& behaviour : node.Behaviours()) mScratch.push_back(behaviour);
+    for (const auto& child : node.Children()) CollectBehaviours(*child);
+}
+
+void UiRoot::Update(float dt) {
+    mScratch.clear();
+    CollectBehaviours(*mRoot);
+    for (const auto& behaviour : mScratch) {
+        // A behaviour met earlier in the pass may have destroyed or hidden this one's node.
+        Node* node = behaviour->GetNode();
+        if (!node || !node->ActiveInHierarchy()) continue;
+        try {
+            if (!behaviour->mStarted) {
+                behaviour->mStarted = true;
+                behaviour->Start();
+            }
+            behaviour->Update(dt);
+        } catch (const std::exception& e) {
+            LogError(behaviour->TypeName() + " failed: " + e.what());
+        }
+    }
+    mScratch.clear();
+    tween::TweenManager::GetInstance().Update(dt);
+    Node::FlushDestroyed();
+}
+
+void UiRoot::Render(Renderer& renderer) {
+    mDrawnNodes = 0;
+    WorldTransform base;
+    DrawNode(renderer, *mRoot, base, mRoot->size, nullptr);
+    SDL_RenderSetClipRect(renderer.Native(), nullptr);
+}
+
+void UiRoot::DrawNode(Renderer& renderer, Node& node, const WorldTransform& parent, Vec2 parentSize,
+                      const SDL_Rect* clip) {
+    if (!node.ActiveSelf() || node.IsDestroyed()) return;
+    WorldTransform world = &node == mRoot.get() ? WorldTransform{{0, 0}, node.scale, node.rotation, node.alpha}
+                                                : ChildWorld(node, parent);
+    if (world.alpha <= 0) return;
+    Vec2 size = node.stretch ? parentSize : node.size;
+    SDL_FRect rect = ScreenRectOf(world, size);
+    ++mDrawnNodes;
+
+    if (Image* image = node.GetImage()) {
+        Sprite* sprite = image->ShownSprite();
+        SDL_FRect dest = rect;
+        float fill = std::clamp(image->fillAmount, 0.0f, 1.0f);
+        if (image->fillMethod == FillMethod::Horizontal) dest.w *= fill;
+        if (image->fillMethod == FillMethod::Vertical) {
+            dest.y += dest.h * (1 - fill);
+            dest.h *= fill;
+        }
+        if (sprite && dest.w > 0 && dest.h > 0) {
+            if (SDL_Texture* texture = sprite->Texture(renderer)) {
+                SDL_Rect source{0, 0, sprite->Width(), sprite->Height()};
+                if (image->sourceRect.w > 0)
+                    source = {static_cast<int>(image->sourceRect.x), static_cast<int>(image->sourceRect.y),
+                              static_cast<int>(image->sourceRect.w), static_cast<int>(image->sourceRect.h)};
+                if (image->fillMethod == FillMethod::Horizontal) source.w = static_cast<int>(source.w * fill + 0.5f);
+                if (image->fillMethod == FillMethod::Vertical) {
+                    int h = static_cast<int>(source.h * fill + 0.5f);
+                    source.y += source.h - h;
+                    source.h = h;
+                }
+                DrawTexture(renderer, texture, &source, dest, world.rotation, image->color, world.alpha);
+            }
+        } else if (!sprite && image->color.a > 0 && dest.w > 0 && dest.h > 0) {
+            Color color = image->color;
+            color.a = AlphaByte(world.alpha, color.a);
+            renderer.FillRect({dest.x, dest.y, dest.w, dest.h}, color);
+        }
+    }
+
+    if (Text* text = node.GetText()) {
+        int width = static_cast<int>(size.x + 0.5f);
+        if (!text->CacheMatches(width) || !text->texture.Current(renderer)) {
+            SDL_Surface* surface = RenderTextSurface(*text, width);
+            text->texture.Replace(renderer, surface);
+            text->textureWidth = surface ? surface->w : 0;
+            text->textureHeight = surface ? surface->h : 0;
+            if (surface) SDL_FreeSurface(surface);
+            text->StoreCacheKey(width);
+            ++text->renderCount;
+        }
+        if (SDL_Texture* texture = text->texture.Current(renderer)) {
+            float w = text->textureWidth * std::fabs(world.scale.x), h = text->textureHeight * std::fabs(world.scale.y);
+            float x = rect.x, y = rect.y + (rect.h - h) / 2;
+            if (text->valign == VAlign::Top) y = rect.y;
+            if (text->valign == VAlign::Bottom) y = rect.y + rect.h - h;
+            if (w > rect.w) {  // an unwrapped line longer than the node overflows by its alignment
+                if (text->align == HAlign::Center) x = rect.x + (rect.w - w) / 2;
+                if (text->align == HAlign::Right) x = rect.x + rect.w - w;
+            }
+            Color tint{255, 255, 255, text->color.a};
+            DrawTexture(renderer, texture, nullptr, {x, y, w, h}, world.rotation, tint, world.alpha);
+        }
+    }
+
+    if (node.ChildCount() == 0) return;
+    SDL_Rect childClip;
+    const SDL_Rect* clipForChildren = clip;
+    if (node.clipChildren) {
+        SDL_Rect own{static_cast<int>(std::floor(rect.x)), static_cast<int>(std::floor(rect.y)),
+                     static_cast<int>(std::ceil(rect.w)), static_cast<int>(std::ceil(rect.h))};
+        if (clip) SDL_IntersectRect(clip, &own, &childClip);
+        else childClip = own;
+        if (childClip.w <= 0 || childClip.h <= 0) return;
+        clipForChildren = &childClip;
+        SDL_RenderSetClipRect(renderer.Native(), clipForChildren);
+    }
+    // Children may be added while drawing (never by drawing itself), so index-walk the list.
+    const auto& children = node.Children();
+    for (size_t i = 0; i < children.size(); ++i) DrawNode(renderer, *children[i], world, size, clipForChildren);
+    if (node.clipChildren) SDL_RenderSetClipRect(renderer.Native(), clip);
+}
+
+Node* UiRoot::HitNode(Node& node, const WorldTransform& parent, Vec2 parentSize, Vec2 screen) {
+    if (!node.ActiveSelf() || node.IsDestroyed()) return nullptr;
+    WorldTransform world = &node == mRoot.get() ? WorldTransform{{0, 0}, node.scale, node.rotation, node.alpha}
+                                                : ChildWorld(node, parent);
+    Vec2 size = node.stretch ? parentSize : node.size;
+    SDL_FRect rect = ScreenRectOf(world, size);
+    bool inside = Contains(rect, screen);
+    if (node.clipChildren && !inside) return nullptr;
+    const auto& children = node.Children();
+    for (size_t i = children.size(); i-- > 0;)
+        if (Node* hit = HitNode(*children[i], world, size, screen)) return hit;
+    if (inside && (node.raycastTarget || node.GetButton())) return &node;
+    return nullptr;
+}
+
+Node* UiRoot::HitTest(Vec2 screen) { return HitNode(*mRoot, {}, mRoot->size, screen); }
+
+Node* UiRoot::ButtonAt(Vec2 screen) {
+    for (Node* node = HitTest(screen); node; node = node->Parent()) {
+        Button* button = node->GetButton();
+        if (button) return button->interactable ? node : nullptr;
+    }
+    return nullptr;
+}
+
+bool UiRoot::Press(Node& buttonNode) {
+    Button* button = buttonNode.GetButton();
+    if (!button || !button->interactable) return false;
+    std::shared_ptr<Node> keep = buttonNode.Shared();  // the handler may destroy the dialog
+    std::string parameter = button->parameter;
+    try {
+        if (button->onClick) {
+            auto handler = button->onClick;
+            handler(parameter);
+            return true;
+        }
+        for (Node* node = &buttonNode; node; node = node->Parent()) {
+            auto behaviours = node->Behaviours();
+            for (const auto& behaviour : behaviours)
+                if (behaviour->OnButton(parameter)) return true;
+        }
+    } catch (const std::exception& e) {
+        LogError("button " + parameter + " failed: " + e.what());
+    }
+    return false;
+}
+
+bool UiRoot::Pointer(const PointerEvent& event) {
+    Vec2 screen{event.x, event.y};
+    mLastPointer = ScreenToWorld(screen);
+    Node* target = HitTest(screen);
+    if (event.kind == PointerEvent::Kind::Down) {
+        Node* button = ButtonAt(screen);
+        mPressed = button ? button->weak_from_this() : std::weak_ptr<Node>();
+    } else if (event.kind == PointerEvent::Kind::Up) {
+        std::shared_ptr<Node> pressed = mPressed.lock();
+        mPressed.reset();
+        if (pressed && pressed.get() == ButtonAt(screen)) Press(*pressed);
+    }
+    return target != nullptr;
+}
+
+}  // namespace platform::ui
