@@ -1,0 +1,65 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "platform/ZipArchive.h"
+
+namespace {
+
+platform::ByteBuffer Buffer(const std::string& bytes) {
+    platform::ByteBuffer buffer(bytes.size());
+    std::copy(bytes.begin(), bytes.end(), buffer.Data());
+    return buffer;
+}
+
+std::string Build(const std::vector<std::pair<std::string, std::string>>& entries) {
+    platform::ZipWriter writer;
+    std::string error;
+    for (const auto& [name, bytes] : entries)
+        EXPECT_TRUE(writer.Add(name, bytes, name.ends_with(".png") ? platform::ZipWriter::Method::Store
+                                                                   : platform::ZipWriter::Method::Deflate, error)) << error;
+    auto archive = writer.Finish(error);
+    EXPECT_TRUE(archive) << error;
+    return archive.value_or("");
+}
+
+TEST(ZipArchive, WrittenArchiveReadsBackFromMemory) {
+    std::string big(100000, 'x');
+    std::string zip = Build({{"a.xml", "<a/>"}, {"中文.csv", "一,二\n"}, {"big.txt", big}, {"pic.png", "\x89PNG"}, {"empty.txt", ""}});
+    std::string error;
+    auto archive = platform::ZipArchive::Open(Buffer(zip), error);
+    ASSERT_TRUE(archive) << error;
+    EXPECT_EQ(archive->Names(), (std::vector<std::string>{"a.xml", "中文.csv", "big.txt", "pic.png", "empty.txt"}));
+    EXPECT_EQ(archive->Read("中文.csv", error).value(), "一,二\n");
+    EXPECT_EQ(archive->Read("big.txt", error).value(), big);
+    EXPECT_EQ(archive->Read("empty.txt", error).value(), "");
+    EXPECT_FALSE(archive->Contains("A.xml"));  // names are exact
+    EXPECT_FALSE(archive->Read("missing", error).has_value());
+}
+
+TEST(ZipArchive, SameEntriesGiveSameBytes) {
+    auto entries = std::vector<std::pair<std::string, std::string>>{{"x.txt", "one"}, {"y.png", "two"}};
+    EXPECT_EQ(Build(entries), Build(entries));
+}
+
+TEST(ZipArchive, RefusesBytesThatAreNoArchive) {
+    std::string error;
+    EXPECT_FALSE(platform::ZipArchive::Open(Buffer("certainly not a zip archive"), error));
+    EXPECT_FALSE(error.empty());
+    // A damaged entry fails its CRC check when read.
+    std::string zip = Build({{"a.txt", "hello world hello world"}});
+    size_t at = zip.find("a.txt") + 5;  // first byte of the stored/deflated data
+    zip[at] ^= 0x55;
+    auto archive = platform::ZipArchive::Open(Buffer(zip), error);
+    ASSERT_TRUE(archive) << error;
+    EXPECT_FALSE(archive->Read("a.txt", error).has_value());
+}
+
+TEST(ZipArchive, WriterRefusesDuplicateNames) {
+    platform::ZipWriter writer;
+    std::string error;
+    ASSERT_TRUE(writer.Add("a.txt", "1", platform::ZipWriter::Method::Store, error));
+    EXPECT_FALSE(writer.Add("a.txt", "2", platform::ZipWriter::Method::Store, error));
+}
+
+}  // namespace
