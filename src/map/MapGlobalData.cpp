@@ -1,0 +1,68 @@
+#include "map/MapGlobalData.h"
+
+#include "content/AssetBundleManager.h"
+#include "content/ResourceManager.h"
+#include "map/BinarySerializeOpt.h"
+#include "platform/FileSystem.h"
+#include "platform/Log.h"
+#include "shell/Config.h"
+
+std::string MapGlobalData::GlobalVariablePath() { return Config::SAVE_DATA_ROOT + "global_variable_data"; }
+
+std::vector<std::string> MapGlobalData::CommonEventFileNames() {
+    const std::string& root = ResourceManager::GetInstance().DevelopmentRoot();
+    if (root.empty()) return AssetBundleManager::GetInstance().GetAssetBundleFileNameList("commen_event");
+    std::vector<std::string> names;
+    for (std::string& name : platform::FileSystem::GetInstance().ListDirectory(root + "/" + Config::COMMON_EVENT_DATA_ROOT)) {
+        if (name.size() > 4 && name.compare(name.size() - 4, 4, ".xml") == 0) names.push_back(std::move(name));
+    }
+    return names;
+}
+
+bool MapGlobalData::LoadData() {
+    bool eventsRead = LoadCommonEvent();
+    LoadCommonData();
+    return eventsRead;
+}
+
+bool MapGlobalData::LoadCommonEvent() {
+    commonEventData = {};
+    bool ok = true;
+    for (const std::string& name : CommonEventFileNames()) {
+        std::string text = ResourceManager::GetInstance().LoadResourceEditText(Config::COMMON_EVENT_DATA_ROOT + name);
+        std::optional<EventData> event = BinarySerializeOpt::XmlDeserializeFromXmlString<EventData>(text);
+        if (!event) {
+            platform::LogError("加载公共事件错误:" + name);
+            continue;
+        }
+        std::string id = MapText(event->id);
+        if (!commonEventData.emplace(id, std::make_shared<const EventData>(std::move(*event))).second) {
+            platform::LogError("公共事件id重复:" + id + " (" + name + ")");
+            ok = false;
+        }
+    }
+    return ok;
+}
+
+void MapGlobalData::LoadCommonData() {
+    const std::string path = GlobalVariablePath();
+    std::optional<VariableData> variables;
+    if (platform::FileSystem::GetInstance().Exists(path)) variables = BinarySerializeOpt::XmlDeserialize<VariableData>(path);
+    variableData = variables ? std::move(*variables) : VariableData{};
+}
+
+void MapGlobalData::SaveCommonData() {
+    if (!variableData.isChanged) return;
+    platform::LogInfo("保存地图全局数据开始");
+    auto& fileSystem = platform::FileSystem::GetInstance();
+    if (!fileSystem.IsDirectory(Config::SAVE_DATA_ROOT)) fileSystem.CreateDirectories(Config::SAVE_DATA_ROOT);
+    if (!BinarySerializeOpt::Xmlserialize(GlobalVariablePath(), variableData)) return;
+    // Written: later saves skip the file until the next change.
+    variableData.isChanged = false;
+    platform::LogInfo("保存地图全局数据完成");
+}
+
+std::shared_ptr<const EventData> MapGlobalData::GetCommonEvent(const std::string& eventId) const {
+    auto it = commonEventData.find(eventId);
+    return it == commonEventData.end() ? nullptr : it->second;
+}

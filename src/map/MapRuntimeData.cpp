@@ -1,0 +1,116 @@
+#include "map/MapRuntimeData.h"
+
+#include <charconv>
+
+#include "map/BinarySerializeOpt.h"
+#include "map/SaveFileName.h"
+#include "platform/FileSystem.h"
+#include "platform/Log.h"
+#include "platform/Preferences.h"
+#include "shell/Config.h"
+#include "shell/WorldTimeManager.h"
+
+namespace {
+
+bool EndsWith(std::string_view text, std::string_view suffix) {
+    return text.size() >= suffix.size() && text.substr(text.size() - suffix.size()) == suffix;
+}
+
+}  // namespace
+
+std::string MapRuntimeData::MapDirectoryPath(const std::string& mapId) {
+    return Config::SAVE_DATA_ROOT + SaveFileName::MapDirectory(mapId);
+}
+
+void MapRuntimeData::LoadData(const std::string& mapId) {
+    auto& fileSystem = platform::FileSystem::GetInstance();
+    const std::string directory = MapDirectoryPath(mapId);
+    if (!fileSystem.IsDirectory(directory)) fileSystem.CreateDirectories(directory);
+    bigMapId = mapId;
+
+    const std::string variablePath = directory + "/VariableData";
+    std::optional<VariableData> variables;
+    if (fileSystem.Exists(variablePath)) variables = BinarySerializeOpt::XmlDeserialize<VariableData>(variablePath);
+    variableData = variables ? std::move(*variables) : VariableData{};
+    variableData.isChanged = false;
+
+    auto& preferences = platform::Preferences::GetInstance();
+    const std::string key = StartTimeKey(mapId);
+    std::string stored = preferences.HasKey(key) ? preferences.GetString(key) : std::string();
+    int64_t startTime = 0;
+    auto parsed = std::from_chars(stored.data(), stored.data() + stored.size(), startTime);
+    if (!stored.empty() && parsed.ec == std::errc() && parsed.ptr == stored.data() + stored.size()) {
+        _mapStartTime = startTime;
+        isStartTimeChanged = false;
+    } else {
+        mapStartTime(WorldTimeManager::GetInstance().GetNowTime());
+    }
+
+    changeElementDatas.clear();
+    deleteElementIds.clear();
+    for (const std::string& name : fileSystem.ListDirectory(directory)) {
+        if (name.rfind(SaveFileName::kElementPrefix, 0) != 0 || name.size() == SaveFileName::kElementPrefix.size()) continue;
+        // A temporary file left by an interrupted write; saved names never end so.
+        if (EndsWith(name, SaveFileName::kTemporarySuffix)) continue;
+        std::optional<ElementRuntimeDataBase> state = BinarySerializeOpt::BinaryDeSerilalize(directory + "/" + name);
+        if (!state) {
+            platform::LogWarning("LoadData fail:" + name);
+            continue;
+        }
+        state->ClearChanged();
+        std::string elementId = SaveFileName::Decode(name.substr(SaveFileName::kElementPrefix.size()));
+        changeElementDatas.emplace(std::move(elementId), std::make_shared<ElementRuntimeDataBase>(*state));
+    }
+}
+
+void MapRuntimeData::SaveData() {
+    if (bigMapId.empty()) {
+        platform::LogWarning("保存失败，大地图id不存在");
+        return;
+    }
+    auto& fileSystem = platform::FileSystem::GetInstance();
+    if (!fileSystem.IsDirectory(Config::SAVE_DATA_ROOT)) fileSystem.CreateDirectories(Config::SAVE_DATA_ROOT);
+    const std::string directory = MapDirectoryPath(bigMapId);
+
+    for (const std::string& elementId : deleteElementIds) {
+        std::string path = directory + "/" + SaveFileName::ElementFile(elementId);
+        if (fileSystem.Exists(path)) fileSystem.Remove(path);
+    }
+    deleteElementIds.clear();
+
+    int saved = 0;
+    for (auto& [elementId, state] : changeElementDatas) {
+        if (!state || !state->IsChanged()) continue;
+        // A failed write keeps the mark, so the next save tries again.
+        if (!BinarySerializeOpt::BinarySerilize(directory + "/" + SaveFileName::ElementFile(elementId), *state)) continue;
+        state->ClearChanged();
+        ++saved;
+    }
+    platform::LogInfo("保存元素数量:" + std::to_string(saved));
+
+    if (variableData.isChanged && BinarySerializeOpt::Xmlserialize(directory + "/VariableData", variableData)) {
+        variableData.isChanged = false;
+        platform::LogInfo("保存参数数据");
+    }
+
+    if (isStartTimeChanged) {
+        auto& preferences = platform::Preferences::GetInstance();
+        preferences.SetString(StartTimeKey(bigMapId), std::to_string(_mapStartTime));
+        if (preferences.Save()) {
+            isStartTimeChanged = false;
+            platform::LogInfo("保存进入地图时间");
+        } else {
+            platform::LogWarning("preferences not written; the map start time is saved again next time");
+        }
+    }
+}
+
+void MapRuntimeData::ResetMapData(MapContentResetType type) {
+    if (type == MapContentResetType::RESET_ALL) {
+        variableData = VariableData{};
+        variableData.isChanged = true;
+    }
+    for (const auto& entry : changeElementDatas) deleteElementIds.push_back(entry.first);
+    changeElementDatas.clear();
+    mapStartTime(0);
+}

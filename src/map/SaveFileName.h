@@ -1,0 +1,23 @@
+#pragma once
+// Map ids and element ids become directory and file names below the save directory. A plain id
+// keeps its name; anything that could leave the directory or clash with the save machinery (a
+// path separator, "." or "..", a control character, "%", a ".tmp" ending that the atomic writes
+// use for their temporary files, the names of the root's own files) is written with %XX escapes,
+// which Decode turns back into the id.
+#include <string>
+#include <string_view>
+
+class SaveFileName {
+public:
+    // The directory name of map mapId below the save directory.
+    static std::string MapDirectory(std::string_view mapId);
+    // The file name of an element's saved state: "element_" + the encoded id.
+    static std::string ElementFile(std::string_view elementId);
+
+    static std::string Encode(std::string_view id);
+    // The id of an encoded name; a name with a malformed escape is taken as it stands.
+    static std::string Decode(std::string_view name);
+
+    static constexpr std::string_view kElementPrefix = "element_";
+    static constexpr std::string_view kTemporarySuffix = ".tmp";
+};
