@@ -1,11 +1,15 @@
 // The tapmarch executable: the shell's frame loop plus the start-up of every higher subsystem.
 #include "content/ContentStartup.h"
+#include "player/PlayerStartup.h"
 #include "shell/Game.h"
+#include "ui/UiStartup.h"
 
 int main(int argc, char** argv) {
     std::vector<Game::StartHook> startHooks = {
         // One line per subsystem that registers scenes, automation commands or state fields.
         RegisterContentStartup,
+        RegisterPlayerStartup,
+        RegisterUiStartup,
     };
     return Game::Main(std::vector<std::string>(argv + 1, argv + argc), std::move(startHooks));
 }

@@ -6,6 +6,7 @@
 #include "platform/DeploymentSettings.h"
 #include "platform/Log.h"
 #include "platform/Random.h"
+#include "platform/audio/AudioDevice.h"
 #include "shell/Config.h"
 #include "shell/WorldTimeManager.h"
 
@@ -58,16 +59,21 @@ void Game::Start(platform::Application& app) {
 void Game::Frame(float dt) {
     mInitializer.Update(dt);
     mScenes.Update(dt);
+    mUi.Update(dt);  // behaviours, tweens, then the nodes destroyed during the frame go
 }
 
-void Game::Render(platform::Renderer& renderer) { renderer.Clear(kBackground); }
+void Game::Render(platform::Renderer& renderer) {
+    renderer.Clear(kBackground);
+    mUi.Render(renderer);
+}
 
-void Game::Pointer(const platform::PointerEvent&) {}
+void Game::Pointer(const platform::PointerEvent& event) { mUi.Pointer(event); }
 
 void Game::FocusChanged(bool) {}
 
 void Game::Stop() {
     mScenes.Shutdown();
+    platform::audio::AudioDevice::GetInstance().Close();  // before SDL itself shuts down
     gCurrent = nullptr;
 }
 

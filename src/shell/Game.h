@@ -7,6 +7,7 @@
 
 #include "platform/Application.h"
 #include "platform/Scene.h"
+#include "platform/ui/UiRoot.h"
 #include "shell/InitializerComponent.h"
 
 class Game : public platform::IGame {
@@ -21,6 +22,8 @@ public:
     static Game& Current();
     platform::SceneManager& Scenes() { return mScenes; }
     platform::Application& App() { return *mApp; }
+    // The UI tree drawn over everything; scenes attach their screens to its root node.
+    platform::ui::UiRoot& Ui() { return mUi; }
 
     void Start(platform::Application& app) override;
     void Frame(float dt) override;
@@ -36,4 +39,5 @@ private:
     platform::Application* mApp = nullptr;
     platform::SceneManager mScenes;
     InitializerComponent mInitializer;
+    platform::ui::UiRoot mUi;
 };

@@ -1,0 +1,40 @@
+#include "platform/audio/AudioClip.h"
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#include "platform/Log.h"
+#include "platform/audio/AudioDevice.h"
+
+namespace platform::audio {
+
+AudioClip::~AudioClip() {
+    // Mix_FreeChunk stops channels still playing it; after the mixer closed it only frees memory.
+    if (mChunk) Mix_FreeChunk(mChunk);
+}
+
+std::unique_ptr<AudioClip> AudioClip::Decode(const std::string& name, std::string_view bytes) {
+    AudioDevice& device = AudioDevice::GetInstance();
+    if (!device.Open()) {
+        LogError("cannot decode sound " + name + ": no audio output");
+        return nullptr;
+    }
+    SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+    Mix_Chunk* chunk = rw ? Mix_LoadWAV_RW(rw, 1) : nullptr;
+    if (!chunk) {
+        LogError("cannot decode sound " + name + ": " + Mix_GetError());
+        return nullptr;
+    }
+    float frameBytes = static_cast<float>(device.Channels() * device.BytesPerSample());
+    float seconds = static_cast<float>(chunk->alen) / frameBytes / static_cast<float>(device.Frequency());
+    return std::make_unique<AudioClip>(chunk, seconds);
+}
+
+void AudioClip::RegisterDecoder() {
+    AssetDecoders::GetInstance().Register(AssetKind::AudioClip,
+                                          [](const std::string& name, std::string_view bytes) -> std::unique_ptr<LoadedAsset> {
+                                              return Decode(name, bytes);
+                                          });
+}
+
+}  // namespace platform::audio

@@ -1,0 +1,27 @@
+#include "ui/SceneUi.h"
+
+#include "content/ResourceManager.h"
+#include "platform/Log.h"
+#include "platform/ui/UiTemplate.h"
+#include "shell/Config.h"
+
+std::shared_ptr<platform::ui::Node> CreateMainSceneUi() {
+    auto root = platform::ui::Node::Create("MainSceneUI");
+    root->stretch = true;
+    for (const char* layer : {"DialogNode", "FrontNode"}) {
+        auto node = platform::ui::Node::Create(layer);
+        node->stretch = true;
+        root->AddChild(node);
+    }
+    platform::ui::Node* front = root->FindChild("FrontNode");
+    for (const char* overlay : {"LogDialog", "RewardDialog", "TipDialog", "PopDialog", "LoadingCricleDialog"}) {
+        std::string path = std::string(Config::DIALOG_PATH_ROOT) + overlay + ".prefab";
+        auto prefab = ResourceManager::GetInstance().LoadResource<platform::ui::UiTemplate>(path);
+        if (!prefab) {
+            platform::LogError("overlay template missing: " + path);
+            continue;
+        }
+        front->AddChild(prefab->Instantiate());
+    }
+    return root;
+}

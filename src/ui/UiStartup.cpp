@@ -1,0 +1,163 @@
+#include "ui/UiStartup.h"
+
+#include "content/ResourceManager.h"
+#include "platform/AutomationChannel.h"
+#include "platform/Preferences.h"
+#include "platform/anim/SpriteAnimator.h"
+#include "platform/audio/AudioClip.h"
+#include "platform/ui/Behaviour.h"
+#include "platform/ui/UiAssets.h"
+#include "platform/ui/UiTemplate.h"
+#include "services/AudioManager.h"
+#include "shell/Config.h"
+#include "shell/Game.h"
+#include "ui/DialogManager.h"
+#include "ui/LoadingCricleDialog.h"
+#include "ui/LogDialog.h"
+#include "ui/PopDialog.h"
+#include "ui/ProgressBarComponent.h"
+#include "ui/RewardDialog.h"
+#include "ui/ShowFPS.h"
+#include "ui/TipDialog.h"
+
+using platform::AutomationError;
+using platform::Json;
+using platform::ui::Node;
+
+namespace {
+
+Json RectJson(const platform::RectF& rect) { return Json::array({rect.x, rect.y, rect.w, rect.h}); }
+
+// Every shown node that draws or takes touches, in draw order.
+void ListNodes(Node& node, Json& out) {
+    if (!node.ActiveSelf() || node.IsDestroyed()) return;
+    if (node.GetText() || node.GetImage() || node.GetButton() || node.raycastTarget) {
+        Json entry{{"path", node.Path()}, {"rect", RectJson(node.ScreenRect())}};
+        if (const auto* text = node.GetText()) entry["text"] = text->VisibleText();
+        if (const auto* button = node.GetButton()) entry["button"] = button->parameter;
+        out.push_back(std::move(entry));
+    }
+    for (const auto& child : node.Children()) ListNodes(*child, out);
+}
+
+void CollectTexts(Node& node, Json& out) {
+    if (!node.ActiveSelf() || node.IsDestroyed()) return;
+    if (const auto* text = node.GetText(); text && !text->GetText().empty()) out.push_back(text->VisibleText());
+    for (const auto& child : node.Children()) CollectTexts(*child, out);
+}
+
+Node* FindButton(Node& node, const std::string& parameter) {
+    if (!node.ActiveSelf() || node.IsDestroyed()) return nullptr;
+    if (const auto* button = node.GetButton(); button && button->interactable && button->parameter == parameter) return &node;
+    for (const auto& child : node.Children())
+        if (Node* found = FindButton(*child, parameter)) return found;
+    return nullptr;
+}
+
+// A dialog by its key, an overlay by name, or a node by its path below the UI root.
+Node* FindDialogNode(Game& game, const std::string& name) {
+    DialogManager& dialogs = DialogManager::GetInstance();
+    if (BaseDialog* dialog = dialogs.GetDialog(name)) return dialog->GetNode();
+    if (Node* front = dialogs.FrontNode())
+        if (Node* overlay = front->FindChild(name)) return overlay;
+    return game.Ui().Root().Find(name);
+}
+
+Json AudioState() {
+    AudioManager* audio = AudioManager::GetInstance();
+    if (!audio) return nullptr;
+    Json state{{"can_play_bgm", audio->GetCanPlayBGM()}, {"can_play_sound", audio->GetCanPlaySound()}};
+    if (const auto* bgm = audio->BgmChannel())
+        state["bgm"] = {{"node", audio->BgmNodeName()}, {"playing", bgm->IsPlaying()}, {"pitch", audio->BgmPitch()},
+                        {"volume", bgm->Volume()}, {"loop", bgm->Loop()}, {"mixer_channel", bgm->MixerChannel()}};
+    else state["bgm"] = nullptr;
+    state["sounds"] = audio->SoundNodeNames();
+    return state;
+}
+
+AudioManager& ProcessAudioManager() {
+    static AudioManager manager;
+    return manager;
+}
+
+}  // namespace
+
+void RegisterUiBehaviours() {
+    platform::ui::RegisterUiDecoders();
+    platform::audio::AudioClip::RegisterDecoder();
+    platform::anim::SpriteAnimator::RegisterBehaviour();
+    auto& registry = platform::ui::BehaviourRegistry::GetInstance();
+    registry.Register<LoadingCricleDialog>("LoadingCricleDialog");
+    registry.Register<TipDialog>("TipDialog");
+    registry.Register<PopDialog>("PopDialog");
+    registry.Register<LogDialog>("LogDialog");
+    registry.Register<RewardDialog>("RewardDialog");
+    registry.Register<ProgressBarComponent>("ProgressBarComponent");
+    registry.Register<ShowFPS>("ShowFPS");
+}
+
+void RegisterUiStartup(Game& game) {
+    RegisterUiBehaviours();
+    platform::ui::UiAssets::GetInstance().SetLoader(
+        [](platform::AssetKind, const std::string& path) { return ResourceManager::GetInstance().LoadAsset(path); },
+        [](const std::string& path) { return ResourceManager::GetInstance().LoadResourceEditText(path); });
+
+    // The player's audio switches live in the preferences store of the data directory.
+    platform::Preferences::GetInstance().Load(Config::DATA_ROOT + "preferences.json");
+    ProcessAudioManager().Init();
+
+    auto& automation = game.App().Automation();
+    automation.AddCommand("ui_tap", [&game](const Json& request) {
+        float x = static_cast<float>(platform::RequireNumber(request, "x"));
+        float y = static_cast<float>(platform::RequireNumber(request, "y"));
+        platform::ui::UiRoot& ui = game.Ui();
+        Node* hit = ui.HitTest({x, y});
+        Node* button = ui.ButtonAt({x, y});
+        Json answer{{"hit", hit ? Json(hit->Path()) : Json(nullptr)},
+                    {"button", button ? Json(button->GetButton()->parameter) : Json(nullptr)}};
+        game.Pointer({platform::PointerEvent::Kind::Down, x, y});
+        game.Pointer({platform::PointerEvent::Kind::Up, x, y});
+        return answer;
+    });
+    automation.AddCommand("ui_press", [&game](const Json& request) {
+        std::string dialog = platform::RequireString(request, "dialog");
+        std::string parameter = platform::RequireString(request, "parameter");
+        Node* root = FindDialogNode(game, dialog);
+        if (!root) throw AutomationError("no dialog " + dialog);
+        Node* button = FindButton(*root, parameter);
+        if (!button) throw AutomationError("no shown button \"" + parameter + "\" on " + dialog);
+        return Json{{"handled", platform::ui::UiRoot::Press(*button)}, {"node", button->Path()}};
+    });
+    automation.AddCommand("ui_nodes", [&game](const Json& request) {
+        Node* root = &game.Ui().Root();
+        if (request.contains("under")) {
+            root = root->Find(platform::RequireString(request, "under"));
+            if (!root) throw AutomationError("no node " + request["under"].dump());
+        }
+        Json nodes = Json::array();
+        ListNodes(*root, nodes);
+        return Json{{"nodes", nodes}};
+    });
+    automation.AddCommand("ui_instantiate", [&game](const Json& request) {
+        std::string path = platform::RequireString(request, "path");
+        auto prefab = ResourceManager::GetInstance().LoadResource<platform::ui::UiTemplate>(path);
+        if (!prefab) throw AutomationError("no template " + path);
+        Node* parent = &game.Ui().Root();
+        if (request.contains("parent")) {
+            parent = parent->Find(platform::RequireString(request, "parent"));
+            if (!parent) throw AutomationError("no parent node " + request["parent"].dump());
+        }
+        Node* node = parent->AddChild(prefab->Instantiate());
+        return Json{{"node", node->Path()}};
+    });
+    automation.AddStateField("dialogs", [] {
+        Json dialogs = Json::array();
+        for (const auto& [key, dialog] : DialogManager::GetInstance().CreatedDialogs()) {
+            Json texts = Json::array();
+            if (Node* node = dialog->GetNode()) CollectTexts(*node, texts);
+            dialogs.push_back({{"key", key}, {"texts", texts}});
+        }
+        return dialogs;
+    });
+    automation.AddStateField("audio", AudioState);
+}
