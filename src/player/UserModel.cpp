@@ -1,0 +1,363 @@
+#include "player/UserModel.h"
+
+#include <limits>
+
+#include "data/StaticDataInterface.h"
+#include "map/BinarySerializeOpt.h"
+#include "platform/FileSystem.h"
+#include "platform/Log.h"
+#include "player/IRewardPresenter.h"
+#include "player/UserSaveData.h"
+#include "shell/Config.h"
+#include "shell/Constant.h"
+#include "shell/MessageManager.h"
+#include "shell/Utils.h"
+#include "shell/WorldTimeManager.h"
+
+// The fields that the model and its stored record share, by name.
+#define TAPMARCH_USER_FIELDS(X)                                                                                  \
+    X(gold) X(diamond) X(hp) X(curHp) X(attack) X(curAttack) X(defense) X(curDefense) X(workman) X(curWorkman)  \
+    X(food) X(wood) X(stone) X(iron) X(people) X(curPeople) X(prestige) X(buildAddRate) X(studyAddRate)         \
+    X(moldAddRate) X(trainAddRate) X(autoGold) X(autoFood) X(autoWood) X(autoStone) X(autoIron) X(autoPeople)   \
+    X(attackAddRate) X(defenseAddRate) X(prestigeAddRate) X(battleGoldAddRate) X(critRate) X(missRate)          \
+    X(boxGoldAddRate) X(autoHp) X(autoEquip) X(autoWokeman) X(lastGetWardHouseTime) X(curMapId) X(curChildMapId) \
+    X(props) X(buildings) X(exploreMapIDs) X(buffs)
+
+namespace {
+
+using Type = PlayerPropertyType;
+
+// The integer operator rule, computed wide and saturated to the 32-bit range so that a large
+// result cannot wrap round into a small or negative one. Division by zero keeps the old value.
+int32_t ApplyOperator(int32_t oldValue, int32_t number, OperatorType operatorType) {
+    int64_t result = oldValue;
+    switch (operatorType) {
+        case OperatorType::INCREASE: result = int64_t{oldValue} + number; break;
+        case OperatorType::REDUCE: result = int64_t{oldValue} - number; break;
+        case OperatorType::MULTIPLY: result = int64_t{oldValue} * number; break;
+        case OperatorType::DIVIDE:
+        case OperatorType::MODULO:
+            if (number == 0) {
+                platform::LogError("除数为0:" + std::string(EnumName(operatorType)));
+                break;
+            }
+            result = operatorType == OperatorType::DIVIDE ? int64_t{oldValue} / number : int64_t{oldValue} % number;
+            break;
+        case OperatorType::EQUAL: result = number; break;
+        default: break;
+    }
+    if (result > std::numeric_limits<int32_t>::max()) return std::numeric_limits<int32_t>::max();
+    if (result < std::numeric_limits<int32_t>::min()) return std::numeric_limits<int32_t>::min();
+    return static_cast<int32_t>(result);
+}
+
+// Types whose increase pulses the property on the main screen and shows the reward pop-up.
+bool IsShownGain(Type type) {
+    int32_t value = static_cast<int32_t>(type);
+    return (value >= 3 && value <= 16) || type == Type::CUR_WORKMAN;
+}
+
+void Emit(const char* route, const MessagePayload& payload = {}) { MessageManager::GetInstance().EmitMessage(route, payload); }
+
+void LogTypeError(Type type) { platform::LogError("属性类型错误:" + std::to_string(static_cast<int32_t>(type))); }
+
+// Each (type, amount) pair of two ";"-separated lists whose type is not 0.
+template <typename F>
+void ForEachPropertyPair(const std::string& types, const std::string& numbers, F&& apply) {
+    std::vector<std::string> typeList, numberList;
+    Utils::ParseStrings(types, typeList, ';');
+    Utils::ParseStrings(numbers, numberList, ';');
+    for (size_t i = 0; i < typeList.size(); ++i) {
+        int32_t type = Utils::IntParseByString(typeList[i]);
+        int32_t amount = i < numberList.size() ? Utils::IntParseByString(numberList[i]) : 0;
+        if (type != 0) apply(static_cast<Type>(type), amount);
+    }
+}
+
+}  // namespace
+
+UserModel& UserModel::GetInstance() {
+    static UserModel instance;
+    return instance;
+}
+
+std::string UserModel::SaveFilePath() { return Config::SAVE_DATA_ROOT + "user_data"; }
+
+std::string UserModel::BackupFilePath() { return Config::SAVE_DATA_ROOT + "user_data.bak"; }
+
+int32_t* UserModel::Field(Type type) {
+    switch (type) {
+        case Type::DIAMOND: return &diamond;
+        case Type::GOLD: return &gold;
+        case Type::HP: return &hp;
+        case Type::CUR_HP: return &curHp;
+        case Type::ATTACK: return &attack;
+        case Type::CUR_ATTACK: return &curAttack;
+        case Type::DEFENSE: return &defense;
+        case Type::CUR_DEFENSE: return &curDefense;
+        case Type::WORKMAN: return &workman;
+        case Type::FOOD: return &food;
+        case Type::WOOD: return &wood;
+        case Type::STONE: return &stone;
+        case Type::IRON: return &iron;
+        case Type::PEOPLE: return &people;
+        case Type::CUR_PEOPLE: return &curPeople;
+        case Type::PRESTIGE: return &prestige;
+        case Type::BUILD_ADD_RATE: return &buildAddRate;
+        case Type::STUDY_ADD_RATE: return &studyAddRate;
+        case Type::MOLD_ADD_RATE: return &moldAddRate;
+        case Type::TRAIN_ADD_RATE: return &trainAddRate;
+        case Type::AUTO_GOLD: return &autoGold;
+        case Type::AUTO_FOOD: return &autoFood;
+        case Type::AUTO_WOOD: return &autoWood;
+        case Type::AUTO_STONE: return &autoStone;
+        case Type::AUTO_IRON: return &autoIron;
+        case Type::AUTO_PEOPLE: return &autoPeople;
+        case Type::ATTACK_ADD_RATE: return &attackAddRate;
+        case Type::DEFENSE_ADD_RATE: return &defenseAddRate;
+        case Type::PRESTIGE_ADD_RATE: return &prestigeAddRate;
+        case Type::BATTLE_GOLD_ADD_RATE: return &battleGoldAddRate;
+        case Type::CRIT_RATE: return &critRate;
+        case Type::MISS_RATE: return &missRate;
+        case Type::BOX_GOLD_ADD_RATE: return &boxGoldAddRate;
+        case Type::AUTO_HP: return &autoHp;
+        case Type::AUTO_EQUIP: return &autoEquip;
+        case Type::AUTO_WOKEMAN: return &autoWokeman;
+        case Type::CUR_WORKMAN: return &curWorkman;
+        default: return nullptr;
+    }
+}
+
+int32_t UserModel::GetPropertyNumber(Type type) {
+    const int32_t* field = Field(type);
+    if (!field) {
+        LogTypeError(type);
+        return 0;
+    }
+    return *field;
+}
+
+bool UserModel::IsPropertyEnough(Type type, int32_t number) { return GetPropertyNumber(type) >= number; }
+
+bool UserModel::UpdateProperty(Type type, OperatorType operatorType, int32_t number) {
+    if (operatorType != OperatorType::EQUAL && number == 0) return true;
+    int32_t result = ApplyOperator(GetPropertyNumber(type), number, operatorType);
+    if (result < 0) result = 0;
+
+    if (operatorType == OperatorType::INCREASE && IsShownGain(type)) {
+        Emit(Constant::MSG_PLAY_ANIM_ADD_PROPERTY_NOTIFY, type);
+        if (IRewardPresenter* presenter = IRewardPresenter::Get()) presenter->AddRewardDialog(type, number);
+    } else if (type == Type::CUR_WORKMAN && operatorType == OperatorType::REDUCE) {
+        Emit(Constant::MSG_CUROWRKMAN_REDUCE_NOTIFY);
+        curWorkman = Utils::CompareNumber(0, workman, result);
+        isChanged = true;
+        Emit(Constant::MSG_UPDATE_PROPERTY_NOTIFY);
+        return true;
+    }
+
+    switch (type) {
+        case Type::HP: hp = curHp = result; break;
+        case Type::ATTACK: attack = curAttack = result; break;
+        case Type::DEFENSE: defense = curDefense = result; break;
+        case Type::WORKMAN: workman = curWorkman = result; break;
+        case Type::PEOPLE: people = curPeople = result; break;
+        case Type::CUR_HP: curHp = Utils::CompareNumber(0, hp, result); break;
+        case Type::CUR_ATTACK: curAttack = Utils::CompareNumber(0, attack, result); break;
+        case Type::CUR_DEFENSE: curDefense = Utils::CompareNumber(0, defense, result); break;
+        case Type::CUR_PEOPLE: curPeople = Utils::CompareNumber(0, people, result); break;
+        case Type::CUR_WORKMAN: curWorkman = Utils::CompareNumber(0, workman, result); break;
+        default: {
+            int32_t* field = Field(type);
+            if (!field) {
+                LogTypeError(type);
+                return false;
+            }
+            *field = result;
+        }
+    }
+    isChanged = true;
+    Emit(Constant::MSG_UPDATE_PROPERTY_NOTIFY);
+    return true;
+}
+
+int32_t UserModel::GetPorpCount(const std::string& propId) {
+    auto it = props.find(propId);
+    return it == props.end() ? 0 : it->second;
+}
+
+bool UserModel::UpdateProp(const std::string& propId, OperatorType operatorType, int32_t number) {
+    if (operatorType == OperatorType::INCREASE) {
+        if (IRewardPresenter* presenter = IRewardPresenter::Get()) presenter->AddRewardDialog(propId, number);
+    }
+    int32_t count = ApplyOperator(GetPorpCount(propId), number, operatorType);
+    auto it = props.find(propId);
+    if (it == props.end()) props.emplace(propId, count);
+    else if (count != 0) it->second = count;
+    else props.erase(propId);
+    isChanged = true;
+    return true;
+}
+
+int32_t UserModel::GetBuildingLevel(const std::string& buildingID) {
+    auto it = buildings.find(buildingID);
+    return it == buildings.end() ? 1 : it->second;
+}
+
+bool UserModel::UpdateBuilding(const std::string& buildingId, OperatorType operatorType, int32_t number) {
+    buildings[buildingId] = ApplyOperator(GetBuildingLevel(buildingId), number, operatorType);
+    isChanged = true;
+    return true;
+}
+
+void UserModel::UpdateMapPos(const std::string& mapId, const std::string& childMapId) {
+    curMapId = mapId;
+    curChildMapId = childMapId;
+    UpdateExploreMaps(mapId, childMapId);
+    isChanged = true;
+}
+
+bool UserModel::UpdateExploreMaps(const std::string& mapId, const std::string& childMapId) {
+    exploreMapIDs[mapId].push_back(childMapId);
+    isChanged = true;
+    return true;
+}
+
+void UserModel::ClearExploreMaps(const std::string& mapId) {
+    auto it = exploreMapIDs.find(mapId);
+    if (it != exploreMapIDs.end()) it->second.clear();
+}
+
+void UserModel::AddBuff(const std::string& buffId, int64_t startTime) {
+    auto it = buffs.find(buffId);
+    if (it != buffs.end()) {
+        it->second = startTime;
+        return;
+    }
+    buffs.emplace(buffId, startTime);
+    const StaticData::Static_Buff_t* row = StaticDataInterface::BuffInfo().GetDataById(buffId);
+    if (!row) return;
+    ForEachPropertyPair(row->getPropertyTypes, row->getPropertyNumbers,
+                        [this](Type type, int32_t amount) { UpdateProperty(type, OperatorType::INCREASE, amount); });
+}
+
+void UserModel::RemoveBuff(const std::string& buffId) {
+    if (!buffs.erase(buffId)) return;
+    const StaticData::Static_Buff_t* row = StaticDataInterface::BuffInfo().GetDataById(buffId);
+    if (!row) return;
+    ForEachPropertyPair(row->getPropertyTypes, row->getPropertyNumbers,
+                        [this](Type type, int32_t amount) { UpdateProperty(type, OperatorType::REDUCE, amount); });
+}
+
+float UserModel::GetPlayerRecoveryHp() {
+    const StaticConfig& config = StaticDataInterface::ConfigInfo();
+    return static_cast<float>(config.GetInt("RECOVERY_HP")) + config.GetFloat("RECOVERY_HP_PERCENT") * static_cast<float>(hp) +
+           static_cast<float>(autoHp);
+}
+
+float UserModel::GetPlayerRecoveryAttack() {
+    return StaticDataInterface::ConfigInfo().GetFloat("RECOVERY_MONSTER_ATTACK") * static_cast<float>(attack);
+}
+
+float UserModel::GetPlayerRecoveryDefense() {
+    return StaticDataInterface::ConfigInfo().GetFloat("RECOVERY_MONSTER_DEFENSE") * static_cast<float>(defense);
+}
+
+float UserModel::GetPlayerRecoveryWorkman() {
+    return StaticDataInterface::ConfigInfo().GetFloat("RECOVERY_WORKMAN_PERCENT") * static_cast<float>(workman);
+}
+
+float UserModel::GetPlayerRecoveryPeople() {
+    return StaticDataInterface::ConfigInfo().GetFloat("RECOVERY_PEOPLE_PERCENT") * static_cast<float>(people);
+}
+
+void UserModel::ClearToConstruction() {
+    UserModel fresh;
+#define X(field) field = fresh.field;
+    TAPMARCH_USER_FIELDS(X)
+#undef X
+    isChanged = false;
+}
+
+void UserModel::ApplyStartValues() {
+    const StaticConfig& config = StaticDataInterface::ConfigInfo();
+    gold = config.GetInt("START_GOLD");
+    diamond = config.GetInt("START_DIAMOND");
+    hp = curHp = config.GetInt("START_HP");
+    attack = curAttack = config.GetInt("START_ATTACK");
+    defense = curDefense = config.GetInt("START_DEFENSE");
+    workman = curWorkman = config.GetInt("START_WORKMAN");
+    food = config.GetInt("START_FOOD");
+    wood = config.GetInt("START_WOOD");
+    stone = config.GetInt("START_STONE");
+    iron = config.GetInt("START_IRON");
+    people = curPeople = config.GetInt("START_PEOPLE");
+    prestige = 0;
+    curMapId = config.GetString("START_MAP_ID");
+    curChildMapId = config.GetString("START_CHILD_MAP_ID");
+    exploreMapIDs[curMapId] = {curChildMapId};
+    lastGetWardHouseTime = WorldTimeManager::GetInstance().GetNowTimeSecond();
+}
+
+void UserModel::LoadFrom(const UserSaveData& data) {
+#define X(field) field = data.field;
+    TAPMARCH_USER_FIELDS(X)
+#undef X
+}
+
+void UserModel::MoveAside(const std::string& path) {
+    auto& files = platform::FileSystem::GetInstance();
+    std::string aside = path + ".unreadable-" + std::to_string(WorldTimeManager::GetInstance().GetNowTime());
+    if (files.Rename(path, aside)) platform::LogError("无法读取的存档已移到:" + aside);
+    else platform::LogError("无法移开无法读取的存档:" + path);
+}
+
+void UserModel::InitUserData() {
+    ClearToConstruction();
+    auto& files = platform::FileSystem::GetInstance();
+    const std::string path = SaveFilePath();
+    if (!files.Exists(path)) {
+        ApplyStartValues();
+        return;
+    }
+    if (std::optional<UserSaveData> data = BinarySerializeOpt::XmlDeserialize<UserSaveData>(path)) {
+        LoadFrom(*data);
+        return;
+    }
+    // The save exists but cannot be read: keep it aside and go on from the last good copy.
+    const std::string backup = BackupFilePath();
+    std::optional<UserSaveData> copy;
+    if (files.Exists(backup)) copy = BinarySerializeOpt::XmlDeserialize<UserSaveData>(backup);
+    MoveAside(path);
+    if (copy) {
+        platform::LogError("玩家存档无法读取，已从备份恢复:" + backup);
+        LoadFrom(*copy);
+        isChanged = true;  // the next save puts a readable user_data back
+        return;
+    }
+    platform::LogError("玩家存档和备份都无法读取，重新开始游戏");
+    ApplyStartValues();
+}
+
+void UserModel::SaveData() {
+    if (!isChanged) return;
+    platform::LogInfo("保存玩家数据开始");
+    UserSaveData data;
+#define X(field) data.field = field;
+    TAPMARCH_USER_FIELDS(X)
+#undef X
+    platform::FileSystem::GetInstance().CreateDirectories(Config::SAVE_DATA_ROOT);
+    if (!BinarySerializeOpt::Xmlserialize(SaveFilePath(), data)) {
+        // The previous file is intact; keep the change mark so that the next save tries again.
+        platform::LogError("保存玩家数据失败");
+        return;
+    }
+    // The copy that a later unreadable save falls back to.
+    BinarySerializeOpt::Xmlserialize(BackupFilePath(), data);
+    platform::LogInfo("保存玩家数据完成");
+    isChanged = false;
+}
+
+void UserModel::ResetUserData() {
+    ClearToConstruction();
+    ApplyStartValues();
+}
