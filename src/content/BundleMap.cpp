@@ -47,6 +47,13 @@ bool SegmentsMatch(const std::vector<std::string_view>& pattern, size_t p, const
     return s < path.size() && SegmentMatches(pattern[p], path[s]) && SegmentsMatch(pattern, p + 1, path, s + 1);
 }
 
+// "{stem}" in a bundle name replaced by stem.
+std::string WithStem(const std::string& bundle, const std::string& stem) {
+    size_t at = bundle.find("{stem}");
+    if (at == std::string::npos) return bundle;
+    return bundle.substr(0, at) + stem + bundle.substr(at + 6);
+}
+
 std::string Stem(const std::string& path) {
     size_t slash = path.rfind('/');
     std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
@@ -88,8 +95,7 @@ std::optional<BundleMap> BundleMap::Parse(std::string_view text, const std::stri
             errors.push_back(where + "expected \"BUNDLE PATTERN\", got \"" + line + "\"");
             continue;
         }
-        std::string probe = words[0];
-        if (size_t at = probe.find("{stem}"); at != std::string::npos) probe.replace(at, 6, "x");
+        std::string probe = WithStem(words[0], "x");
         if (!FileTool::IsPlainFileName(probe) || probe.find_first_of("{}") != std::string::npos) {
             errors.push_back(where + "bundle name \"" + words[0] + "\" is no plain file name");
             continue;
@@ -107,9 +113,7 @@ std::optional<BundleMap> BundleMap::Parse(std::string_view text, const std::stri
 std::optional<std::string> BundleMap::BundleFor(const std::string& resourcePath) const {
     for (const BundleRule& rule : mRules) {
         if (!Matches(rule.pattern, resourcePath)) continue;
-        std::string bundle = rule.bundle;
-        if (size_t at = bundle.find("{stem}"); at != std::string::npos) bundle.replace(at, 6, Stem(resourcePath));
-        return bundle;
+        return WithStem(rule.bundle, Stem(resourcePath));
     }
     return std::nullopt;
 }
