@@ -1,0 +1,47 @@
+// Start-up cost of the static data: all eleven tables of the authoring tree, and the CSV reader on
+// a text table the size the full game's is expected to reach.
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <string>
+
+#include "content/ResourceManager.h"
+#include "data/CSVReader.h"
+#include "data/StaticDataManager.h"
+#include "platform/Log.h"
+
+namespace {
+
+const std::string kAssets = (std::filesystem::path(__FILE__).parent_path().parent_path() / "assets").string();
+
+void BM_LoadAllStaticTables(benchmark::State& state) {
+    ResourceManager::GetInstance().SetDevelopmentRoot(kAssets);
+    platform::Log::GetInstance().SetEchoToStderr(false);
+    for (auto _ : state) {
+        bool loaded = StaticDataManager::GetInstance().Init();
+        benchmark::DoNotOptimize(loaded);
+        if (!loaded) state.SkipWithError("the static tables did not load");
+    }
+    StaticDataManager::GetInstance().Deinit();
+}
+BENCHMARK(BM_LoadAllStaticTables)->Unit(benchmark::kMicrosecond);
+
+void BM_CsvReaderTextTable(benchmark::State& state) {
+    const int rows = static_cast<int>(state.range(0));
+    std::string text = "TID,ZH,TW,JP,VN,EN\r\n编号,中文,繁体,日文,越南文,英文";
+    for (int i = 0; i < rows; ++i) {
+        std::string n = std::to_string(i);
+        text += "\r\nT" + n + ",村长说第" + n + "句话,村長說第" + n + "句話,村長の" + n + "番目の言葉,Lời thứ " + n +
+                " của trưởng làng,The elder's line " + n;
+    }
+    for (auto _ : state) {
+        CSVReader reader;
+        reader.LoadCSVFile(text);
+        benchmark::DoNotOptimize(reader.GetRowCount());
+    }
+    state.SetItemsProcessed(state.iterations() * rows);
+    state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(text.size()));
+}
+BENCHMARK(BM_CsvReaderTextTable)->Arg(5000)->Unit(benchmark::kMillisecond);
+
+}  // namespace
