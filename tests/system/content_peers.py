@@ -54,7 +54,8 @@ def packaged_dir(ctx, root):
 class ContentServer:
     """http.server on 127.0.0.1 serving a directory; records every requested path."""
 
-    def __init__(self, directory):
+    def __init__(self, directory, tls_cert=None):
+        """tls_cert: (certificate file, key file) to serve https instead."""
         self.directory = directory
         self.requests = []
         server = self
@@ -68,7 +69,14 @@ class ContentServer:
                 super().do_GET()
 
         self.httpd = http.server.ThreadingHTTPServer(("127.0.0.1", 0), functools.partial(Handler, directory=directory))
-        self.url = "http://127.0.0.1:%d/tapmarch" % self.httpd.server_address[1]
+        scheme = "http"
+        if tls_cert:
+            import ssl
+            context = ssl.SSLContext(ssl.PROTOCOL_TLS_SERVER)
+            context.load_cert_chain(*tls_cert)
+            self.httpd.socket = context.wrap_socket(self.httpd.socket, server_side=True)
+            scheme = "https"
+        self.url = "%s://127.0.0.1:%d/tapmarch" % (scheme, self.httpd.server_address[1])
         self.thread = threading.Thread(target=self.httpd.serve_forever, daemon=True)
 
     def __enter__(self):
@@ -99,3 +107,12 @@ def run_check(game, check_hot_fix, frames=200000):
 def read(path, mode="rb"):
     with open(path, mode) as f:
         return f.read()
+
+
+def self_signed_cert(directory):
+    """A certificate for 127.0.0.1 that no trust store knows."""
+    cert, key = os.path.join(directory, "cert.pem"), os.path.join(directory, "key.pem")
+    subprocess.run(["openssl", "req", "-x509", "-newkey", "rsa:2048", "-nodes", "-days", "1", "-subj", "/CN=127.0.0.1",
+                    "-addext", "subjectAltName=IP:127.0.0.1", "-keyout", key, "-out", cert],
+                   check=True, capture_output=True)
+    return cert, key

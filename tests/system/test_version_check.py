@@ -3,8 +3,11 @@ with content packed by tapmarch-pack."""
 import os
 import shutil
 
-from content_peers import (ContentServer, closed_port_url, pack, packaged_dir, read, run_check, ten_files,
-                           write_tree)
+import ssl
+import urllib.request
+
+from content_peers import (ContentServer, closed_port_url, pack, packaged_dir, read, run_check, self_signed_cert,
+                           ten_files, write_tree)
 from driver import Game
 
 
@@ -184,3 +187,21 @@ def test_an_index_naming_bundles_outside_the_directory_reads_nothing_there(ctx):
             assert not game.send("load_resource", path="Assets/Data/1.txt")["found"]
             log = [line["text"] for line in game.state()["log"]]
             assert any(line.startswith("非法的ab包名，已忽略 资源名:Assets/Data/1.txt") for line in log)
+
+
+def test_an_https_server_with_an_untrusted_certificate_is_not_used(ctx):
+    cert = self_signed_cert(ctx.tmp)
+    with ContentServer(os.path.join(ctx.tmp, "served"), tls_cert=cert) as server:
+        pkg = setup_package(ctx, server_url=server.url)
+        serve_remote(ctx, "1.0.1", ten_files(" remote", changed=(1,)), server.url)
+        # The server itself works for a client that trusts its certificate.
+        trusting = ssl.create_default_context(cafile=cert[0])
+        assert b"1.0.1" in urllib.request.urlopen(server.url + "/Version.xml", context=trusting).read()
+        requests_before = len(server.requests)
+        data = os.path.join(ctx.tmp, "data")
+        with Game(ctx.binary, data_dir=data, assets_dir=pkg) as game:
+            state, log = run_check(game, True)
+            assert "连接热更新服务器失败，跳过远程版本更新" in log
+            assert state["success"] and "远程版本：0.0" in log
+        assert len(server.requests) == requests_before
+        assert b'Version="1.0.0"' in read(os.path.join(bundle_dir(data), "Version.xml"))
