@@ -16,6 +16,8 @@ struct LineCase {
     size_t errorLines;  // "load csv file error"
 };
 
+void PrintTo(const LineCase& c, std::ostream* os) { *os << c.name; }
+
 class CSVLineRules : public ::testing::TestWithParam<LineCase> {};
 
 TEST_P(CSVLineRules, GivesTheRowsInFileOrder) {
@@ -78,6 +80,8 @@ struct MalformedCase {
     const char* name;
     std::string text;
 };
+
+void PrintTo(const MalformedCase& c, std::ostream* os) { *os << c.name; }
 
 class CSVMalformed : public ::testing::TestWithParam<MalformedCase> {};
 

@@ -52,6 +52,8 @@ struct TextCase {
     std::string expected;
 };
 
+void PrintTo(const TextCase& c, std::ostream* os) { *os << c.name; }
+
 class PlaceholderCases : public GetTextTest, public ::testing::WithParamInterface<TextCase> {
 protected:
     void SetUp() override {

@@ -199,6 +199,8 @@ struct FailureCase {
     bool raw = false;
 };
 
+void PrintTo(const FailureCase& c, std::ostream* os) { *os << c.name; }
+
 class StaticDataFailure : public StaticDataTest, public ::testing::WithParamInterface<FailureCase> {};
 
 // A table that fails stops the loading: later tables stay empty and Init reports false.

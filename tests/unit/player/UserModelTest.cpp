@@ -360,6 +360,8 @@ struct UnreadableCase {
     const char* fixture;
 };
 
+void PrintTo(const UnreadableCase& c, std::ostream* os) { *os << c.name; }
+
 class UnreadableSave : public UserModelTest, public ::testing::WithParamInterface<UnreadableCase> {
 protected:
     void PutUnreadableSave() {
