@@ -1,0 +1,321 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <fstream>
+#include <sstream>
+
+#include "../data/DataTestSupport.h"
+#include "map/BinarySerializeOpt.h"
+#include "map/MapData.h"
+
+namespace {
+
+using testsupport::LogCapture;
+
+std::string ReadFixture(const std::string& name) {
+    std::ifstream in(std::string(TAPMARCH_FIXTURES_DIR) + "/map/" + name, std::ios::binary);
+    std::ostringstream out;
+    out << in.rdbuf();
+    return out.str();
+}
+
+template <typename T>
+const T& As(const std::shared_ptr<ElementDataBase>& element) {
+    const T* derived = dynamic_cast<const T*>(element.get());
+    if (!derived) throw std::runtime_error("element " + MapText(element->id) + " has another record");
+    return *derived;
+}
+
+template <typename T>
+const T& Step(const EventItemList& list, size_t index) {
+    const T* derived = dynamic_cast<const T*>(list->at(index).get());
+    if (!derived) throw std::runtime_error("step " + std::to_string(index) + " has another record");
+    return *derived;
+}
+
+class EveryRecordFixture : public ::testing::Test {
+protected:
+    void SetUp() override {
+        text = ReadFixture("every_record.xml");
+        auto read = BinarySerializeOpt::XmlDeserializeFromXmlString<MapData>(text);
+        ASSERT_TRUE(read.has_value());
+        map = std::move(*read);
+    }
+    std::string text;
+    MapData map;
+};
+
+TEST_F(EveryRecordFixture, MapAndChildMapFields) {
+    EXPECT_EQ(MapText(map.id), "fixture");
+    EXPECT_EQ(MapText(map.name), "测试地图");
+    EXPECT_EQ(map.resetType, MapResetType::EXIT_RESET);
+    EXPECT_EQ(map.resetContentType, MapContentResetType::RESET_ELEMENT);
+    ASSERT_TRUE(map.level);
+    EXPECT_EQ(map.level->operatorNumberType, OperatorNumberType::RANDOM);
+    EXPECT_EQ(map.level->randomRange, (MapRange{1, 3}));
+    EXPECT_FALSE(map.level->propID.has_value());
+
+    ASSERT_TRUE(map.childs);
+    ASSERT_EQ(map.childs->size(), 3u);
+    const ChildMapData& first = map.childs->at(0);
+    EXPECT_EQ(first.position, (MapVector2{0, 1}));
+    EXPECT_EQ(first.moveMask, 9);
+    EXPECT_TRUE(first.showMiniMap && first.isAllMonsterDead && first.isFillAround);
+    EXPECT_FALSE(first.enterMainCity || first.isShowBoss);
+    // No elements element: no list; an empty one: an empty list.
+    EXPECT_FALSE(map.childs->at(1).elements.has_value());
+    EXPECT_FALSE(map.childs->at(1).remark.has_value());
+    EXPECT_TRUE(map.childs->at(1).enterMainCity);
+    ASSERT_TRUE(map.childs->at(2).elements.has_value());
+    EXPECT_TRUE(map.childs->at(2).elements->empty());
+}
+
+TEST_F(EveryRecordFixture, EveryElementRecord) {
+    const auto& elements = *map.childs->at(0).elements;
+    ASSERT_EQ(elements.size(), 8u);
+
+    const auto& monster = As<ElementDataMonster>(elements[0]);
+    EXPECT_EQ(monster.type, ElementType::MONSTER);
+    EXPECT_EQ(monster.rect, (MapRect{2, 3, 2, 2}));
+    EXPECT_EQ(monster.tapRequireTime, 0.5f);
+    EXPECT_EQ(monster.iconScale, 1.25f);
+    EXPECT_TRUE(monster.isTextCenter);
+    EXPECT_EQ(std::tie(monster.hp, monster.attack, monster.attackGrowth, monster.hpGrowth), std::make_tuple(120, 8, 2, 15));
+    EXPECT_TRUE(monster.isTimesHp);
+    // An empty element is the empty text, an absent one no text.
+    EXPECT_EQ(monster.everyTapRewordId, std::optional<std::string>(""));
+    EXPECT_EQ(MapText(monster.finishedTapRewordId), "r_bandit");
+    // A condition holding only globalSwitch.
+    ASSERT_TRUE(monster.showCondition);
+    EXPECT_FALSE(monster.showCondition->switch1 || monster.showCondition->switch2 || monster.showCondition->parameters);
+    EXPECT_EQ(monster.showCondition->globalSwitch, (SwitchCondition{4, true}));
+    const EventData& dead = monster.eventDataList->at(0);
+    EXPECT_EQ(dead.eventTriggerType, EventTriggerType::DEAD);
+    EXPECT_EQ(dead.execCondition->switch1, (SwitchCondition{3, false}));
+    const OperatorNumberCondition& comparison = dead.execCondition->parameters->at(0);
+    EXPECT_EQ(comparison.judgeType, JudgeType::GTE);
+    EXPECT_EQ(comparison.leftNumber->parameterKey, 7);
+    EXPECT_EQ(comparison.rightNumber->constantNumber, -2);
+    // A derived step reads the fields of the record it derives from.
+    const auto& globalSwitch = Step<EventItemOperationGlobalSwitch>(dead.events, 0);
+    EXPECT_EQ(globalSwitch.key, 12);
+    EXPECT_TRUE(globalSwitch.value);
+
+    const auto& collection = As<ElementDataCollection>(elements[1]);
+    EXPECT_EQ(collection.tapRequireTime, 2.5e-05f);
+    EXPECT_FALSE(collection.remark.has_value());
+    EXPECT_EQ(std::tie(collection.tapTimes, collection.propCount), std::make_tuple(5, 1));
+    EXPECT_EQ(MapText(collection.WorkResId), "2");
+
+    const auto& product = As<ElementDataProduct>(elements[2]);
+    EXPECT_EQ(product.getPlayerPropertyType, PlayerPropertyType::GOLD);
+    EXPECT_EQ(product.spendPlayerPropertyType, PlayerPropertyType::FOOD);
+    EXPECT_EQ(product.getCount->constantNumber, 60);
+    EXPECT_EQ(MapText(product.spendNumber->UpgradeID), "market");
+    EXPECT_EQ(product.pamarNumber->parameterKey, 21);
+
+    const auto& npc = As<ElementDataNPC>(elements[3]);
+    EXPECT_EQ(MapText(npc.textId1), "年轻人，你来了。");
+    EXPECT_EQ(npc.textId2, std::optional<std::string>(""));
+    EXPECT_EQ(MapText(npc.textId3), "村口 <东边> & 西边");
+
+    EXPECT_EQ(As<ElmentDataEmpty>(elements[4]).tapTimes, 2);
+    EXPECT_EQ(MapText(As<ElementDataProduce>(elements[5]).producingIconResId), "img_wheat");
+    const auto& move = As<ElmentDataMove>(elements[6]);
+    EXPECT_EQ(move.moveMask, MoveMask::RIGHT);
+    EXPECT_FALSE(move.textId2.has_value());
+
+    // An advertising element without xsi:type is a plain base record.
+    EXPECT_EQ(typeid(*elements[7]), typeid(ElementDataBase));
+    EXPECT_EQ(elements[7]->type, ElementType::ADVERTISING);
+    EXPECT_EQ(MapText(elements[7]->everyTapRewordId), "r_gift");
+}
+
+TEST_F(EveryRecordFixture, EveryStepRecordInTypeOrder) {
+    const EventData& event = map.eventDataList->at(0);
+    ASSERT_EQ(event.events->size(), 35u);
+    for (size_t i = 0; i < 35; ++i) {
+        const EventItemBase& step = *event.events->at(i);
+        EXPECT_EQ(static_cast<size_t>(step.type), i + 1);
+        EXPECT_EQ(MapText(step.uniqueId), std::to_string(i + 1));
+        EXPECT_TRUE(EventItemTypeMatches(step)) << "step " << i + 1;
+    }
+    const auto& branch = Step<EventItemConditionBranch>(event.events, 0);
+    ASSERT_TRUE(branch.condition && branch.condition->parameters);
+    EXPECT_TRUE(branch.condition->parameters->empty());
+    const auto& talk = Step<EventItemTalkText>(branch.eventsTrue, 0);
+    EXPECT_EQ(MapText(talk.text), "第一行\n第二行");
+    EXPECT_TRUE(talk.isSpecialTalk);
+    ASSERT_TRUE(branch.eventsFalse);
+    EXPECT_TRUE(branch.eventsFalse->empty());
+
+    const auto& select = Step<EventItemSelectBranch>(event.events, 1);
+    ASSERT_EQ(select.options->size(), 2u);
+    EXPECT_TRUE(Step<EventItemMoveChildMap>(select.options->at(0).events, 0).delivery);
+    EXPECT_FALSE(select.options->at(1).events.has_value());
+
+    EXPECT_EQ(Step<EventItemOperationGlobalParameter>(event.events, 4).opertorNumber->globalParameterKey, 9);
+    EXPECT_EQ(Step<EventItemOperationGlobalParameter>(event.events, 4).operatorType, OperatorType::MODULO);
+    EXPECT_EQ(MapText(Step<EventItemOperationProp>(event.events, 9).operatorNumber->propID), "herb");
+    EXPECT_EQ(Step<EventItemOperationPlayerProperty>(event.events, 10).operatorNumber->playerPropertyType, PlayerPropertyType::WORKMAN);
+    EXPECT_EQ(MapText(Step<EventItemGotoTag>(event.events, 13).tag), "again");
+    const auto& spaced = Step<EventItemTalkText>(event.events, 15);
+    EXPECT_EQ(MapText(spaced.text), "  前后有空格  ");
+    EXPECT_EQ(spaced.name, std::optional<std::string>(""));
+    EXPECT_EQ(Step<EventItemDelayTime>(event.events, 16).delayTime, 1.5f);
+    EXPECT_EQ(Step<EventItemPlayEffect>(event.events, 23).positionType, PositionType::CENTER);
+    EXPECT_EQ(Step<EventItemChangePosition>(event.events, 30).position, (MapVector2{11, 3}));
+
+    const auto& judge = Step<EventItemConditionSwitch>(event.events, 34).judgeItems->at(0);
+    EXPECT_EQ(judge.parameters->leftNumber->randomRange, (MapRange{0, 10}));
+    EXPECT_EQ(typeid(*judge.events->at(0)), typeid(EventItemBase));
+}
+
+TEST_F(EveryRecordFixture, WriterGivesBackTheDocumentByteForByte) {
+    std::string written, error;
+    ASSERT_TRUE(BinarySerializeOpt::XmlSerializeToString(map, written, error)) << error;
+    EXPECT_EQ(written, text);
+    auto again = BinarySerializeOpt::XmlDeserializeFromXmlString<MapData>(written);
+    ASSERT_TRUE(again);
+    std::string rewritten;
+    ASSERT_TRUE(BinarySerializeOpt::XmlSerializeToString(*again, rewritten, error));
+    EXPECT_EQ(rewritten, written);
+}
+
+TEST(MapDataFile, DocumentOfAnotherToolReads) {
+    LogCapture log;
+    auto event = BinarySerializeOpt::XmlDeserializeFromXmlString<EventData>(ReadFixture("other_tool_event.xml"));
+    ASSERT_TRUE(event);
+    EXPECT_EQ(log.Count(platform::LogLevel::Warning), 0u);
+    EXPECT_EQ(MapText(event->id), "common_heal");
+    EXPECT_EQ(MapText(event->name), "治疗 <全体>");
+    EXPECT_EQ(event->eventTriggerType, EventTriggerType::CLICKED);
+    ASSERT_EQ(event->events->size(), 3u);
+    const auto& heal = Step<EventItemOperationPlayerProperty>(event->events, 0);
+    EXPECT_EQ(heal.type, EventType::OPERATION_PLAYER_PROPERTY);
+    EXPECT_EQ(heal.playerPropertyType, PlayerPropertyType::CUR_HP);
+    EXPECT_EQ(heal.operatorNumber->operatorNumberType, OperatorNumberType::CONSANT);
+    EXPECT_EQ(heal.operatorNumber->constantNumber, 30);
+    EXPECT_EQ(Step<EventItemDelayTime>(event->events, 1).delayTime, 100.0f);
+    const auto& talk = Step<EventItemTalkText>(event->events, 2);
+    EXPECT_FALSE(talk.name.has_value());
+    EXPECT_EQ(MapText(talk.text), "伤兵都已治好。\n谢谢！");
+}
+
+// A common event document with one step whose body is given.
+std::string EventWithStep(const std::string& step, const std::string& trigger = "CLICKED") {
+    return "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<EventData xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\">"
+           "<eventTriggerType>" + trigger + "</eventTriggerType><id>e</id><events>" + step + "</events></EventData>";
+}
+
+TEST(MapDataFile, UnreadableDocuments) {
+    struct Case {
+        const char* what;
+        std::string text;
+        const char* error;
+    };
+    const std::vector<Case> cases = {
+        {"unknown xsi:type", EventWithStep("<EventItemBase xsi:type=\"EventItemFly\"><type>TAG</type></EventItemBase>"),
+         "unknown xsi:type 'EventItemFly'"},
+        {"record of another list", EventWithStep("<EventItemBase xsi:type=\"ElementDataMonster\" />"), "unknown xsi:type 'ElementDataMonster'"},
+        {"unknown enumeration name", EventWithStep("", "TAPPED"), "unknown enumeration name 'TAPPED'"},
+        {"enumeration by number", EventWithStep("", "4"), "unknown enumeration name '4'"},
+        {"enumeration in lower case", EventWithStep("<EventItemBase><type>talk_text</type></EventItemBase>"), "'talk_text'"},
+        {"int that does not parse", EventWithStep("<EventItemBase xsi:type=\"EventItemSetCoolDown\"><cd>12a</cd></EventItemBase>"),
+         "'12a' in cd is not an int"},
+        {"int out of range", EventWithStep("<EventItemBase xsi:type=\"EventItemSetCoolDown\"><cd>2147483648</cd></EventItemBase>"),
+         "is not an int"},
+        {"float with a comma", EventWithStep("<EventItemBase xsi:type=\"EventItemDelayTime\"><delayTime>1,5</delayTime></EventItemBase>"),
+         "'1,5' in delayTime is not a float"},
+        {"float word", EventWithStep("<EventItemBase xsi:type=\"EventItemDelayTime\"><delayTime>inf</delayTime></EventItemBase>"),
+         "is not a float"},
+        {"boolean word", EventWithStep("<EventItemBase xsi:type=\"EventItemOperationSwitch\"><value>yes</value></EventItemBase>"),
+         "'yes' in value is not a boolean"},
+        {"wrong root", "<MapData><id>x</id></MapData>", "the root element is 'MapData', expected 'EventData'"},
+        {"not well formed", EventWithStep("<EventItemBase>"), "at line"},
+        {"empty text", "", "No document element found"},
+    };
+    for (const Case& c : cases) {
+        LogCapture log;
+        EXPECT_FALSE(BinarySerializeOpt::XmlDeserializeFromXmlString<EventData>(c.text)) << c.what;
+        auto warnings = log.Texts(platform::LogLevel::Warning);
+        ASSERT_EQ(warnings.size(), 1u) << c.what;
+        EXPECT_EQ(warnings[0].rfind("无法反序列化", 0), 0u) << c.what;
+        EXPECT_NE(warnings[0].find(c.error), std::string::npos) << c.what << ": " << warnings[0];
+    }
+}
+
+TEST(MapDataFile, SchemaNumberAndBooleanForms) {
+    struct Case {
+        std::string delay;
+        float expected;
+    };
+    for (const Case& c : std::vector<Case>{{"1", 1.0f}, {"-0.25", -0.25f}, {"2.5E-05", 2.5e-05f}, {"1e3", 1000.0f}, {" 7 ", 7.0f},
+                                           {"+3", 3.0f}, {".5", 0.5f}, {"INF", INFINITY}, {"-INF", -INFINITY}, {"1E+40", INFINITY}}) {
+        auto event = BinarySerializeOpt::XmlDeserializeFromXmlString<EventData>(
+            EventWithStep("<EventItemBase xsi:type=\"EventItemDelayTime\"><delayTime>" + c.delay + "</delayTime></EventItemBase>"));
+        ASSERT_TRUE(event) << c.delay;
+        EXPECT_EQ(Step<EventItemDelayTime>(event->events, 0).delayTime, c.expected) << c.delay;
+    }
+    auto nan = BinarySerializeOpt::XmlDeserializeFromXmlString<EventData>(
+        EventWithStep("<EventItemBase xsi:type=\"EventItemDelayTime\"><delayTime>NaN</delayTime></EventItemBase>"));
+    ASSERT_TRUE(nan);
+    EXPECT_TRUE(std::isnan(Step<EventItemDelayTime>(nan->events, 0).delayTime));
+
+    for (const auto& [text, expected] : std::vector<std::pair<std::string, bool>>{{"true", true}, {"1", true}, {"false", false}, {"0", false}}) {
+        auto event = BinarySerializeOpt::XmlDeserializeFromXmlString<EventData>(
+            EventWithStep("<EventItemBase xsi:type=\"EventItemOperationSwitch\"><value>" + text + "</value></EventItemBase>"));
+        ASSERT_TRUE(event) << text;
+        EXPECT_EQ(Step<EventItemOperationSwitch>(event->events, 0).value, expected) << text;
+    }
+}
+
+TEST(MapDataFile, ByteOrderMarkIsOptional) {
+    std::string plain = EventWithStep("<EventItemBase xsi:type=\"EventItemTag\"><type>TAG</type><tag>标记</tag></EventItemBase>");
+    for (const std::string& text : {plain, "\xEF\xBB\xBF" + plain}) {
+        auto event = BinarySerializeOpt::XmlDeserializeFromXmlString<EventData>(text);
+        ASSERT_TRUE(event);
+        EXPECT_EQ(MapText(Step<EventItemTag>(event->events, 0).tag), "标记");
+    }
+}
+
+TEST(MapDataFile, WriterRefusesWhatXmlCannotHold) {
+    EventData event;
+    event.id = std::string("bad\x01id");
+    std::string text, error;
+    EXPECT_FALSE(BinarySerializeOpt::XmlSerializeToString(event, text, error));
+    EXPECT_NE(error.find("0x01"), std::string::npos);
+
+    EventData unnamed;
+    unnamed.eventTriggerType = static_cast<EventTriggerType>(99);
+    EXPECT_FALSE(BinarySerializeOpt::XmlSerializeToString(unnamed, text, error));
+    EXPECT_NE(error.find("99"), std::string::npos);
+}
+
+TEST(MapDataFile, CarriageReturnsAndQuotesSurviveTheRoundTrip) {
+    auto step = std::make_shared<EventItemTalkText>();
+    step->type = EventType::TALK_TEXT;
+    step->text = std::string("a\r\nb \"c\" 'd' \t e");
+    EventData event;
+    event.events.emplace().push_back(step);
+    std::string text, error;
+    ASSERT_TRUE(BinarySerializeOpt::XmlSerializeToString(event, text, error));
+    auto back = BinarySerializeOpt::XmlDeserializeFromXmlString<EventData>(text);
+    ASSERT_TRUE(back);
+    EXPECT_EQ(MapText(Step<EventItemTalkText>(back->events, 0).text), *step->text);
+}
+
+TEST(MapDataFile, StepTypeMustMatchItsRecord) {
+    EventItemTag tag;
+    tag.type = EventType::TAG;
+    EXPECT_TRUE(EventItemTypeMatches(tag));
+    tag.type = EventType::GOTO_TAG;
+    EXPECT_FALSE(EventItemTypeMatches(tag));
+    EventItemBase plain;
+    plain.type = EventType::NOTES;
+    EXPECT_FALSE(EventItemTypeMatches(plain));
+    EXPECT_EQ(EventItemRecordName(EventType::CONDITION_BRANCH_MORE), "EventItemConditionSwitch");
+    EXPECT_EQ(EventItemRecordName(EventType::NONE), "");
+}
+
+}  // namespace

@@ -1,0 +1,95 @@
+#pragma once
+// Shared by the map tests: a save directory and preferences file of their own, a player model
+// that records what the map side asks of it, and a listener that counts the map's messages.
+#include <map>
+#include <string>
+#include <vector>
+
+#include "../data/DataTestSupport.h"
+#include "map/IMapPlayerModel.h"
+#include "map/MapDataManager.h"
+#include "platform/DeviceClock.h"
+#include "platform/FileSystem.h"
+#include "platform/Preferences.h"
+#include "shell/Config.h"
+#include "shell/Constant.h"
+#include "shell/IMessageHandler.h"
+#include "shell/MessageManager.h"
+
+namespace maptest {
+
+class FakePlayer : public IMapPlayerModel {
+public:
+    int32_t GetPropertyNumber(PlayerPropertyType type) override { return properties[type]; }
+    bool UpdateProperty(PlayerPropertyType type, OperatorType operatorType, int32_t number) override {
+        calls.push_back("UpdateProperty " + std::string(EnumName(type)) + " " + std::string(EnumName(operatorType)) + " " +
+                        std::to_string(number));
+        return true;
+    }
+    int32_t GetPorpCount(const std::string& propId) override { return props[propId]; }
+    bool UpdateProp(const std::string& propId, OperatorType operatorType, int32_t number) override {
+        calls.push_back("UpdateProp " + propId + " " + std::string(EnumName(operatorType)) + " " + std::to_string(number));
+        return true;
+    }
+    int32_t GetBuildingLevel(const std::string& buildingId) override {
+        auto it = buildings.find(buildingId);
+        return it == buildings.end() ? 1 : it->second;
+    }
+    void UpdateMapPos(const std::string& mapId, const std::string& childMapId) override {
+        calls.push_back("UpdateMapPos " + mapId + " " + childMapId);
+    }
+    void ClearExploreMaps(const std::string& mapId) override { calls.push_back("ClearExploreMaps " + mapId); }
+    void ResetUserData() override { calls.push_back("ResetUserData"); }
+
+    std::map<PlayerPropertyType, int32_t> properties;
+    std::map<std::string, int32_t> props;
+    std::map<std::string, int32_t> buildings;
+    std::vector<std::string> calls;
+};
+
+class MessageCounter : public IMessageHandler {
+public:
+    MessageCounter() { MessageManager::GetInstance().AddListener(Constant::MSG_UPDATE_ELEMENT_ACTIVE_NOTIFY, this); }
+    ~MessageCounter() override { MessageManager::GetInstance().RemoveListener(Constant::MSG_UPDATE_ELEMENT_ACTIVE_NOTIFY, this); }
+    void MessageCallbackHandler(const std::string&, const MessagePayload&) override { ++count; }
+    int count = 0;
+};
+
+// A save directory, a preferences file, a pinned device clock, a message bus and a player model
+// for each test; the map manager is emptied before and after.
+class MapEnvironment {
+public:
+    explicit MapEnvironment(const std::string& tag)
+        : dir(tag), previousSaveRoot(Config::SAVE_DATA_ROOT) {
+        Config::SAVE_DATA_ROOT = dir.Path("SaveData") + "/";
+        platform::Preferences::GetInstance().Load(dir.Path("prefs.json"));
+        platform::DeviceClock::GetInstance().UseManualClock(kStartMs);
+        MessageManager::GetInstance().Init();
+        IMapPlayerModel::SetInstance(&player);
+        MapDataManager::GetInstance().ClearMapData();
+        MapDataManager::GetInstance().GetMapGlobalData() = MapGlobalData{};
+    }
+    ~MapEnvironment() {
+        MapDataManager::GetInstance().ClearMapData();
+        MapDataManager::GetInstance().GetMapGlobalData() = MapGlobalData{};
+        IMapPlayerModel::SetInstance(nullptr);
+        MessageManager::GetInstance().Deinit();
+        platform::DeviceClock::GetInstance().UseSystemClock(0);
+        platform::FileSystem::SetInstance(nullptr);
+        Config::SAVE_DATA_ROOT = previousSaveRoot;
+    }
+
+    std::string SavePath(const std::string& relative) const { return Config::SAVE_DATA_ROOT + relative; }
+    std::vector<std::string> SaveFiles(const std::string& relative = "") const {
+        return platform::FileSystem::GetInstance().ListDirectory(Config::SAVE_DATA_ROOT + relative);
+    }
+
+    // 2026-06-15 12:00:00 UTC.
+    static constexpr int64_t kStartMs = 1781524800000;
+
+    testsupport::TempDir dir;
+    FakePlayer player;
+    std::string previousSaveRoot;
+};
+
+}  // namespace maptest
