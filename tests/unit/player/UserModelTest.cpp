@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "../data/DataTestSupport.h"
+#include "data/GameCommonFunction.h"
 #include "data/StaticDataInterface.h"
 #include "map/BinarySerializeOpt.h"
 #include "platform/FileSystem.h"
@@ -263,6 +264,19 @@ TEST_F(UserModelTest, BuffsApplyOnceAndReverseOnRemoval) {
     EXPECT_TRUE(u.buffs.contains("gone"));
     u.RemoveBuff("gone");
     EXPECT_TRUE(u.buffs.empty());
+}
+
+// The player model as the text placeholders' source of properties and building levels.
+TEST_F(UserModelTest, TextPlaceholdersReadThePlayer) {
+    GameCommonFunction::SetTextPlayerSource(&user());
+    user().UpdateBuilding("farm", Op::EQUAL, 3);
+    LogCapture log;
+    EXPECT_EQ(GameCommonFunction::GetText("金币<playerPropertyType:2> 农田<buildingLevel:farm>级 民居<buildingLevel:house>级"),
+              "金币120 农田3级 民居1级");
+    EXPECT_TRUE(log.lines.empty());
+    EXPECT_EQ(GameCommonFunction::GetText("<playerPropertyType:金币>"), "0");
+    EXPECT_EQ(log.Texts(platform::LogLevel::Error), std::vector<std::string>{"属性类型错误:0"});
+    GameCommonFunction::SetTextPlayerSource(nullptr);
 }
 
 TEST_F(UserModelTest, RecoveryRates) {
