@@ -4,6 +4,7 @@
 
 #include "data/StaticDataInterface.h"
 #include "map/BinarySerializeOpt.h"
+#include "map/MapDataHepler.h"
 #include "platform/FileSystem.h"
 #include "platform/Log.h"
 #include "player/IRewardPresenter.h"
@@ -27,28 +28,20 @@ namespace {
 
 using Type = PlayerPropertyType;
 
-// The integer operator rule, computed wide and saturated to the 32-bit range so that a large
-// result cannot wrap round into a small or negative one. Division by zero keeps the old value.
+// The integer operator rule of the map data, except that sums and products are taken wide and
+// saturated to the 32-bit range: a huge gain must not wrap round into a small or negative value
+// (which the clamp would then turn into 0).
 int32_t ApplyOperator(int32_t oldValue, int32_t number, OperatorType operatorType) {
-    int64_t result = oldValue;
+    int64_t wide = 0;
     switch (operatorType) {
-        case OperatorType::INCREASE: result = int64_t{oldValue} + number; break;
-        case OperatorType::REDUCE: result = int64_t{oldValue} - number; break;
-        case OperatorType::MULTIPLY: result = int64_t{oldValue} * number; break;
-        case OperatorType::DIVIDE:
-        case OperatorType::MODULO:
-            if (number == 0) {
-                platform::LogError("除数为0:" + std::string(EnumName(operatorType)));
-                break;
-            }
-            result = operatorType == OperatorType::DIVIDE ? int64_t{oldValue} / number : int64_t{oldValue} % number;
-            break;
-        case OperatorType::EQUAL: result = number; break;
-        default: break;
+        case OperatorType::INCREASE: wide = int64_t{oldValue} + number; break;
+        case OperatorType::REDUCE: wide = int64_t{oldValue} - number; break;
+        case OperatorType::MULTIPLY: wide = int64_t{oldValue} * number; break;
+        default: return MapDataHepler::GetOperatorResult(oldValue, number, operatorType);
     }
-    if (result > std::numeric_limits<int32_t>::max()) return std::numeric_limits<int32_t>::max();
-    if (result < std::numeric_limits<int32_t>::min()) return std::numeric_limits<int32_t>::min();
-    return static_cast<int32_t>(result);
+    if (wide > std::numeric_limits<int32_t>::max()) return std::numeric_limits<int32_t>::max();
+    if (wide < std::numeric_limits<int32_t>::min()) return std::numeric_limits<int32_t>::min();
+    return static_cast<int32_t>(wide);
 }
 
 // Types whose increase pulses the property on the main screen and shows the reward pop-up.
