@@ -66,6 +66,11 @@ void FontCache::SetFontPath(const std::string& path) {
     mReportedFailure = false;
 }
 
+bool FontCache::HasGlyph(uint32_t codepoint) {
+    TTF_Font* font = Get(24, false, false);
+    return font && TTF_GlyphIsProvided32(font, codepoint);
+}
+
 TTF_Font* FontCache::Get(int size, bool bold, bool italic) {
     if (size < 1) size = 1;
     auto key = std::make_tuple(size, bold, italic);

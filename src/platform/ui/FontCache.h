@@ -1,6 +1,7 @@
 #pragma once
 // The fonts of the UI: one CJK font file (WenQuanYi Micro Hei found through fontconfig, or the
 // file named by TAPMARCH_FONT), opened once per size and style.
+#include <cstdint>
 #include <map>
 #include <string>
 #include <tuple>
@@ -17,6 +18,8 @@ public:
     // nullptr (logged once) when no font can be opened.
     TTF_Font* Get(int size, bool bold, bool italic);
     const std::string& FontPath();
+    // Whether the font has a real glyph for the character (no missing-glyph box).
+    bool HasGlyph(uint32_t codepoint);
     // Uses this font file from now on (closes the fonts opened so far).
     void SetFontPath(const std::string& path);
 

@@ -1,0 +1,35 @@
+#include "platform/ui/Offscreen.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+#include <SDL_ttf.h>
+
+#include <algorithm>
+
+namespace platform::ui {
+
+Offscreen& Offscreen::Get() {
+    static Offscreen instance;
+    return instance;
+}
+
+Offscreen::Offscreen() {
+    SDL_setenv("SDL_VIDEODRIVER", "dummy", 1);
+    SDL_setenv("SDL_AUDIODRIVER", "dummy", 0);
+    SDL_Init(SDL_INIT_VIDEO | SDL_INIT_AUDIO | SDL_INIT_TIMER | SDL_INIT_EVENTS);
+    if (!TTF_WasInit()) TTF_Init();
+    IMG_Init(IMG_INIT_PNG);
+    mSurface = SDL_CreateRGBSurfaceWithFormat(0, kDesignWidth, kDesignHeight, 32, SDL_PIXELFORMAT_RGBA32);
+    SDL_Renderer* native = SDL_CreateSoftwareRenderer(mSurface);
+    SDL_SetRenderDrawBlendMode(native, SDL_BLENDMODE_BLEND);
+    mRenderer = std::make_unique<Renderer>(native);
+}
+
+Color Offscreen::Pixel(int x, int y) const {
+    x = std::clamp(x, 0, mSurface->w - 1);
+    y = std::clamp(y, 0, mSurface->h - 1);
+    const uint8_t* p = static_cast<const uint8_t*>(mSurface->pixels) + y * mSurface->pitch + x * 4;
+    return {p[0], p[1], p[2], p[3]};
+}
+
+}  // namespace platform::ui

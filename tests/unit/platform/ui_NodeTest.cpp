@@ -1,0 +1,142 @@
+// The node tree: paths, cloning with behaviours, deferred destroy, draw order.
+#include <gtest/gtest.h>
+
+#include "platform/ui/Behaviour.h"
+#include "platform/ui/Node.h"
+#include "platform/ui/UiRoot.h"
+#include "ui_Headless.h"
+
+using platform::ui::Behaviour;
+using platform::ui::BehaviourRegistry;
+using platform::ui::Node;
+
+namespace {
+
+struct Probe : Behaviour {
+    static inline int awakened = 0, destroyed = 0;
+    Node* label = nullptr;
+    int starts = 0, updates = 0;
+    void Awake() override {
+        ++awakened;
+        label = PropertyNode("label");
+    }
+    void Start() override { ++starts; }
+    void Update(float) override { ++updates; }
+    void OnDestroy() override { ++destroyed; }
+};
+
+std::shared_ptr<Node> Tree() {
+    auto root = Node::Create("Root");
+    auto panel = Node::Create("Panel");
+    auto label = Node::Create("Label");
+    label->AddText().SetText("金币");
+    panel->AddChild(label);
+    root->AddChild(panel);
+    root->AddChild(Node::Create("Other"));
+    return root;
+}
+
+TEST(UiNode, FindsByNamePathAndDepth) {
+    auto root = Tree();
+    EXPECT_EQ(root->Find("Panel/Label"), root->FindDeep("Label"));
+    EXPECT_NE(root->Find("Panel/Label"), nullptr);
+    EXPECT_EQ(root->Find("Panel/Missing"), nullptr);
+    EXPECT_EQ(root->Find("Label"), nullptr);  // a path starts at the direct children
+    EXPECT_EQ(root->FindChild("Other")->Name(), "Other");
+    EXPECT_EQ(root->Find("Panel/Label")->Path(), "Root/Panel/Label");
+    EXPECT_EQ(root->Find(""), root.get());
+}
+
+TEST(UiNode, CloneCopiesTreeAndMakesFreshBehaviours) {
+    BehaviourRegistry::GetInstance().Register<Probe>("Probe");
+    auto root = Tree();
+    root->Find("Panel")->localPosition = {10, 20};
+    root->AddBehaviourSpec({"Probe", {{"label", "Panel/Label"}}});
+    root->InstantiateBehaviours();
+    int awakenedBefore = Probe::awakened;
+
+    auto copy = root->Clone();
+    EXPECT_EQ(Probe::awakened, awakenedBefore + 1);
+    EXPECT_EQ(copy->Parent(), nullptr);
+    EXPECT_EQ(copy->Find("Panel")->localPosition, (platform::ui::Vec2{10, 20}));
+    auto* original = root->GetBehaviour<Probe>();
+    auto* cloned = copy->GetBehaviour<Probe>();
+    ASSERT_NE(cloned, nullptr);
+    EXPECT_NE(cloned, original);
+    // The clone's behaviour looked up the clone's widget, not the original's.
+    EXPECT_EQ(cloned->label, copy->Find("Panel/Label"));
+    copy->Find("Panel/Label")->GetText()->SetText("changed");
+    EXPECT_EQ(root->Find("Panel/Label")->GetText()->GetText(), "金币");
+}
+
+TEST(UiNode, DestroyWaitsForTheEndOfTheFrame) {
+    BehaviourRegistry::GetInstance().Register<Probe>("Probe");
+    platform::ui::UiRoot ui;
+    auto panel = Node::Create("Panel");
+    panel->AddBehaviourSpec({"Probe", {}});
+    panel->InstantiateBehaviours();
+    std::weak_ptr<Node> weak = panel;
+    ui.Root().AddChild(panel);
+    panel.reset();
+    ui.Update(0.016f);
+    auto* probe = weak.lock()->GetBehaviour<Probe>();
+    EXPECT_EQ(probe->starts, 1);
+    EXPECT_EQ(probe->updates, 1);
+
+    int destroyedBefore = Probe::destroyed;
+    weak.lock()->Destroy();
+    // Still in the tree and readable during this frame, but no longer updated or drawn.
+    EXPECT_NE(ui.Root().FindChild("Panel"), nullptr);
+    EXPECT_TRUE(weak.lock()->IsDestroyed());
+    EXPECT_FALSE(weak.lock()->ActiveInHierarchy());
+    ui.Update(0.016f);
+    EXPECT_EQ(Probe::destroyed, destroyedBefore + 1);
+    EXPECT_EQ(ui.Root().FindChild("Panel"), nullptr);
+    EXPECT_TRUE(weak.expired());
+}
+
+TEST(UiNode, ChildOrderIsDrawOrder) {
+    auto& headless = uitest::Headless();
+    platform::ui::UiRoot ui;
+    auto red = Node::Create("Red");
+    red->size = {100, 100};
+    red->AddImage().color = {255, 0, 0, 255};
+    auto blue = Node::Create("Blue");
+    blue->size = {100, 100};
+    blue->AddImage().color = {0, 0, 255, 255};
+    ui.Root().AddChild(red);
+    ui.Root().AddChild(blue);
+
+    auto centre = [&] {
+        headless.GetRenderer().Clear({0, 0, 0, 255});
+        ui.Render(headless.GetRenderer());
+        return headless.Pixel(360, 640);
+    };
+    EXPECT_EQ(centre().b, 255);  // the last child is on top
+    red->SetAsLastSibling();
+    EXPECT_EQ(centre().r, 255);
+    red->Hide();
+    EXPECT_EQ(centre().b, 255);
+    EXPECT_EQ(ui.Root().Child(1), red.get());
+}
+
+TEST(UiNode, WorldPositionFollowsParentsAndScale) {
+    auto root = Node::Create("Root");
+    auto parent = Node::Create("Parent");
+    parent->localPosition = {100, 50};
+    parent->scale = {2, 2};
+    auto child = Node::Create("Child");
+    child->localPosition = {10, -5};
+    child->size = {20, 10};
+    parent->AddChild(child);
+    root->AddChild(parent);
+    EXPECT_EQ(child->WorldPosition(), (platform::ui::Vec2{120, 40}));
+    platform::RectF rect = child->ScreenRect();  // 40 x 20 centred at screen (480, 600)
+    EXPECT_FLOAT_EQ(rect.x, 460);
+    EXPECT_FLOAT_EQ(rect.y, 590);
+    EXPECT_FLOAT_EQ(rect.w, 40);
+    child->SetWorldPosition({0, 0});
+    EXPECT_EQ(child->localPosition, (platform::ui::Vec2{-50, -25}));
+}
+
+}  // namespace
