@@ -109,6 +109,24 @@ TEST_F(GetTextTest, NoSourcesRegisteredReadsZero) {
     EXPECT_EQ(GameCommonFunction::GetText("<parameter:1>,<playerPropertyType:2>,<buildingLevel:b>"), "0,0,0");
 }
 
+// Placeholders are filled in after the translation, so a translated text keeps its live values.
+TEST_F(GetTextTest, TranslatedTextsResolveTheirTags) {
+    testsupport::TempDir dir("texts");
+    dir.Write("Assets/Game/Csv/texts.csv", testsupport::CsvText({"TID,ZH,TW,JP,VN,EN", "编号,中文,繁体,日文,越南文,英文",
+                                                                 "T1,金币<parameter:3>个,金幣<parameter:3>個,金貨<parameter:3>枚,"
+                                                                 "<parameter:3> vàng,<parameter:3> gold\\nin the bag"}));
+    testsupport::DevelopmentRoot root(dir.Path());
+    ASSERT_TRUE(StaticDataInterface::TextInfo().Load());
+    sources.parameters = {{3, 2.5f}};
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {"ZH", "金币2.5个"}, {"TW", "金幣2.5個"}, {"JP", "金貨2.5枚"}, {"VN", "2.5 vàng"}, {"EN", "2.5 gold\nin the bag"}};
+    for (const auto& [language, expected] : cases) {
+        StaticDataInterface::TextInfo().SetLanguage(language);
+        EXPECT_EQ(GameCommonFunction::GetText("金币<parameter:3>个"), expected) << language;
+    }
+    StaticDataInterface::TextInfo().Clear();
+}
+
 TEST_F(GetTextTest, TranslationMissingOutsideChineseIsEmpty) {
     StaticDataInterface::TextInfo().SetLanguage("EN");
     LogCapture log;
