@@ -75,6 +75,8 @@ ResouceItem* AssetBundleManager::LoadResouceAssetBundle(uint32_t crc) {
         return nullptr;
     }
     if (!item->BundleOpen()) {
+        // An asset cached from a bundle since closed belongs to that bundle: load it anew.
+        item->m_Obj.reset();
         item->m_AssetBundle = LoadAssetBundle(item->m_ABName);
         for (const std::string& dependency : item->m_DependAssetBundle) LoadAssetBundle(dependency);
     }

@@ -103,6 +103,8 @@ TEST_F(ResourceLoading, ReferenceCountsOpenAndCloseBundles) {
     WriteBundle(dir / "image_", {{"i.txt", "i"}});
     WriteIndex({Entry("Assets/UI/A.txt", "ui_", {"image_"}), Entry("Assets/UI/B.txt", "ui_", {"image_"})});
     auto& manager = AssetBundleManager::GetInstance();
+    auto textBefore = ResourceManager::GetInstance().LoadResource<TextAsset>("Assets/UI/A.txt");
+    ASSERT_TRUE(textBefore);
     ResouceItem* a = manager.LoadResouceAssetBundle(Crc32::GetCrc32("Assets/UI/A.txt"));
     ResouceItem* b = manager.LoadResouceAssetBundle(Crc32::GetCrc32("Assets/UI/B.txt"));
     ASSERT_TRUE(a && b);
@@ -119,12 +121,17 @@ TEST_F(ResourceLoading, ReferenceCountsOpenAndCloseBundles) {
     EXPECT_EQ(manager.FindAssetBundleItem("image_"), nullptr);
     EXPECT_FALSE(a->BundleOpen());
     EXPECT_EQ(a->CachedAsset(), nullptr);
-    // A later load opens the bundle again.
-    manager.LoadResouceAssetBundle(Crc32::GetCrc32("Assets/UI/A.txt"));
+    // A later load opens the bundle again and loads the asset from it anew.
+    auto textAfter = ResourceManager::GetInstance().LoadResource<TextAsset>("Assets/UI/A.txt");
+    ASSERT_TRUE(textAfter);
+    EXPECT_NE(textAfter, textBefore);
+    EXPECT_EQ(textAfter->Text(), "a");
     EXPECT_TRUE(a->BundleOpen());
     EXPECT_EQ(manager.FindAssetBundleItem("ui_")->RefCount, 1);
 
-    a->SetRefCount(-1);
+    a->SetRefCount(-2);
+    EXPECT_TRUE(log.Has(platform::LogLevel::Error, "refcount < 0-2 ,A.txt"));
+    b->SetRefCount(-1);
     EXPECT_TRUE(log.Has(platform::LogLevel::Error, "refcount < 0-1 ,name is null"));
 }
 
