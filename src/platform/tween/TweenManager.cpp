@@ -46,6 +46,10 @@ void TweenManager::Update(float dt) {
     }
 }
 
+size_t TweenManager::Count() const {
+    return static_cast<size_t>(std::count_if(mTweens.begin(), mTweens.end(), [](const TweenPtr& t) { return t && t->IsActive(); }));
+}
+
 void TweenManager::Clear() {
     auto tweens = std::move(mTweens);
     mTweens.clear();

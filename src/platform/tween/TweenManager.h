@@ -17,7 +17,8 @@ public:
     void Update(float dt);
     // Kills every tween (a new scene, a test).
     void Clear();
-    size_t Count() const { return mTweens.size(); }
+    // Tweens playing (or waiting for their first update).
+    size_t Count() const;
 
 private:
     TweenManager() = default;
