@@ -142,6 +142,21 @@ def test_an_unreachable_server_is_skipped(ctx):
     assert os.path.exists(os.path.join(bundle_dir(data), "Version.xml"))
 
 
+def test_a_missing_remote_version_file_counts_as_no_server(ctx):
+    """An HTTP error on a text fetch is a failed fetch (unlike a bundle download, which saves it)."""
+    os.makedirs(os.path.join(ctx.tmp, "served", "tapmarch"))
+    with ContentServer(os.path.join(ctx.tmp, "served")) as server:
+        pkg = setup_package(ctx, server_url=server.url)
+        data = os.path.join(ctx.tmp, "data")
+        with Game(ctx.binary, data_dir=data, assets_dir=pkg) as game:
+            state, log = run_check(game, True)
+            assert state["success"]
+            assert "url:" + server.url + "/Version.xml" in log
+            assert "GetTextForRemote error: " + server.url + "/Version.xml" in log and "HTTP/404" in log
+            assert "连接热更新服务器失败，跳过远程版本更新" in log
+            assert server.requests == ["/tapmarch/Version.xml"]
+
+
 def test_a_remote_major_version_above_the_package_stops_the_check(ctx):
     with ContentServer(os.path.join(ctx.tmp, "served")) as server:
         pkg = setup_package(ctx, server_url=server.url)
