@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "../data/DataTestSupport.h"
+#include "map/BinarySerializeOpt.h"
 #include "map/IMapPlayerModel.h"
 #include "map/MapDataManager.h"
 #include "platform/DeviceClock.h"
@@ -20,7 +21,10 @@ namespace maptest {
 
 class FakePlayer : public IMapPlayerModel {
 public:
-    int32_t GetPropertyNumber(PlayerPropertyType type) override { return properties[type]; }
+    int32_t GetPropertyNumber(PlayerPropertyType type) override {
+        ++propertyReads;
+        return properties[type];
+    }
     bool UpdateProperty(PlayerPropertyType type, OperatorType operatorType, int32_t number) override {
         calls.push_back("UpdateProperty " + std::string(EnumName(type)) + " " + std::string(EnumName(operatorType)) + " " +
                         std::to_string(number));
@@ -45,6 +49,7 @@ public:
     std::map<std::string, int32_t> props;
     std::map<std::string, int32_t> buildings;
     std::vector<std::string> calls;
+    int propertyReads = 0;
 };
 
 class MessageCounter : public IMessageHandler {
@@ -90,6 +95,48 @@ public:
     testsupport::TempDir dir;
     FakePlayer player;
     std::string previousSaveRoot;
+};
+
+// An element record of kind T with its id and type.
+template <typename T = ElementDataBase>
+std::shared_ptr<ElementDataBase> MakeElement(const std::string& id, ElementType type) {
+    auto element = std::make_shared<T>();
+    element->id = id;
+    element->type = type;
+    return element;
+}
+
+// A map with one child map "1" holding the given elements.
+inline MapData MakeMap(const std::string& id, std::vector<std::shared_ptr<ElementDataBase>> elements = {},
+                       MapResetType resetType = MapResetType::NONE) {
+    MapData map;
+    map.id = id;
+    map.resetType = resetType;
+    ChildMapData child;
+    child.id = "1";
+    child.elements = std::move(elements);
+    map.childs.emplace().push_back(std::move(child));
+    return map;
+}
+
+// A content tree in the environment's directory that the resource loader reads.
+class ContentTree {
+public:
+    explicit ContentTree(const testsupport::TempDir& dir) : mRoot(dir.Path("content")), mDevelopmentRoot(mRoot) {}
+    // Writes the map file and points the loader at the tree again, so that it reads the new text.
+    void WriteMap(const MapData& map) {
+        std::string text, error;
+        if (!BinarySerializeOpt::XmlSerializeToString(map, text, error)) throw std::runtime_error(error);
+        WriteFile(Config::STATIC_MAP_DATA_ROOT + MapText(map.id) + ".xml", text);
+    }
+    void WriteFile(const std::string& resourcePath, const std::string& text) {
+        platform::FileSystem::GetInstance().WriteFileAtomic(mRoot + "/" + resourcePath, text);
+        ResourceManager::GetInstance().SetDevelopmentRoot(mRoot);
+    }
+
+private:
+    std::string mRoot;
+    testsupport::DevelopmentRoot mDevelopmentRoot;
 };
 
 }  // namespace maptest
