@@ -1,6 +1,5 @@
 #include "player/UserModel.h"
 
-#include <limits>
 
 #include "data/StaticDataInterface.h"
 #include "map/BinarySerializeOpt.h"
@@ -27,22 +26,6 @@
 namespace {
 
 using Type = PlayerPropertyType;
-
-// The integer operator rule of the map data, except that sums and products are taken wide and
-// saturated to the 32-bit range: a huge gain must not wrap round into a small or negative value
-// (which the clamp would then turn into 0).
-int32_t ApplyOperator(int32_t oldValue, int32_t number, OperatorType operatorType) {
-    int64_t wide = 0;
-    switch (operatorType) {
-        case OperatorType::INCREASE: wide = int64_t{oldValue} + number; break;
-        case OperatorType::REDUCE: wide = int64_t{oldValue} - number; break;
-        case OperatorType::MULTIPLY: wide = int64_t{oldValue} * number; break;
-        default: return MapDataHepler::GetOperatorResult(oldValue, number, operatorType);
-    }
-    if (wide > std::numeric_limits<int32_t>::max()) return std::numeric_limits<int32_t>::max();
-    if (wide < std::numeric_limits<int32_t>::min()) return std::numeric_limits<int32_t>::min();
-    return static_cast<int32_t>(wide);
-}
 
 // Types whose increase pulses the property on the main screen and shows the reward pop-up.
 bool IsShownGain(Type type) {
@@ -134,7 +117,7 @@ bool UserModel::IsPropertyEnough(Type type, int32_t number) { return GetProperty
 
 bool UserModel::UpdateProperty(Type type, OperatorType operatorType, int32_t number) {
     if (operatorType != OperatorType::EQUAL && number == 0) return true;
-    int32_t result = ApplyOperator(GetPropertyNumber(type), number, operatorType);
+    int32_t result = MapDataHepler::GetOperatorResult(GetPropertyNumber(type), number, operatorType);
     if (result < 0) result = 0;
 
     if (operatorType == OperatorType::INCREASE && IsShownGain(type)) {
@@ -182,7 +165,7 @@ bool UserModel::UpdateProp(const std::string& propId, OperatorType operatorType,
     if (operatorType == OperatorType::INCREASE) {
         if (IRewardPresenter* presenter = IRewardPresenter::Get()) presenter->AddRewardDialog(propId, number);
     }
-    int32_t count = ApplyOperator(GetPorpCount(propId), number, operatorType);
+    int32_t count = MapDataHepler::GetOperatorResult(GetPorpCount(propId), number, operatorType);
     auto it = props.find(propId);
     if (it == props.end()) props.emplace(propId, count);
     else if (count != 0) it->second = count;
@@ -197,7 +180,7 @@ int32_t UserModel::GetBuildingLevel(const std::string& buildingID) {
 }
 
 bool UserModel::UpdateBuilding(const std::string& buildingId, OperatorType operatorType, int32_t number) {
-    buildings[buildingId] = ApplyOperator(GetBuildingLevel(buildingId), number, operatorType);
+    buildings[buildingId] = MapDataHepler::GetOperatorResult(GetBuildingLevel(buildingId), number, operatorType);
     isChanged = true;
     return true;
 }

@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <climits>
 #include <filesystem>
 
 #include "../data/DataTestSupport.h"
@@ -168,8 +167,8 @@ INSTANTIATE_TEST_SUITE_P(
         PropertyCase{"CurrentSetBelowZero", Type::CUR_PEOPLE, Op::EQUAL, -5, true, {}, {{Type::CUR_PEOPLE, 0}}, {kUpdate}},
         PropertyCase{"MultiplyAndDivide", Type::FOOD, Op::DIVIDE, 4, true, {{Type::FOOD, 50}}, {{Type::FOOD, 12}}, {kUpdate}},
         PropertyCase{"Modulo", Type::WOOD, Op::MODULO, 7, true, {{Type::WOOD, 50}}, {{Type::WOOD, 1}}, {kUpdate}},
-        PropertyCase{"HugeResultSaturatesInsteadOfWrapping", Type::GOLD, Op::MULTIPLY, 100000, true,
-                     {{Type::GOLD, 100000}}, {{Type::GOLD, INT_MAX}}, {kUpdate}},
+        PropertyCase{"HugeProductWrapsAs32BitIntegers", Type::GOLD, Op::MULTIPLY, 100000, true,
+                     {{Type::GOLD, 100000}}, {{Type::GOLD, 1410065408}}, {kUpdate}},
         PropertyCase{"DivideByZeroIsSkippedAsAZeroAmount", Type::GOLD, Op::DIVIDE, 0, true, {{Type::GOLD, 30}},
                      {{Type::GOLD, 30}}, {}},
         PropertyCase{"UnknownTypeRefused", Type::NONE, Op::INCREASE, 5, false, {}, {}, {}, 2},
