@@ -16,7 +16,8 @@ DownloadItem::DownloadItem(std::string url, std::string path) : m_Url(std::move(
 void DownloadAssetBundle::Download(std::function<void()> callback, std::function<void()> finished) {
     platform::HttpRequest request;
     // Packaged files are addressed by their path and read through the same request.
-    request.url = !m_Url.empty() && m_Url.front() == '/' ? platform::HttpClient::FileUrl(m_Url) : m_Url;
+    request.allowFiles = !m_Url.empty() && m_Url.front() == '/';
+    request.url = request.allowFiles ? platform::HttpClient::FileUrl(m_Url) : m_Url;
     request.timeoutSeconds = kTimeoutSeconds;
     m_StartDownload = true;
     mRequest = EngineWebHelper::GetInstance().Send(

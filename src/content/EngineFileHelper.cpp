@@ -7,6 +7,7 @@
 std::string EngineFileHelper::GetTextForStreamingAssets(const std::string& fullPath) {
     platform::HttpRequest request;
     request.url = platform::HttpClient::FileUrl(fullPath);
+    request.allowFiles = true;
     request.timeoutSeconds = kStreamingTimeoutSeconds;
     platform::HttpResponse response = platform::HttpClient::Perform(request);
     if (response.Ok()) return std::move(response.body);

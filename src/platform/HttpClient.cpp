@@ -63,7 +63,8 @@ std::unique_ptr<HttpClient::Transfer> Prepare(const HttpRequest& request) {
     transfer->easy = easy;
     if (!easy) return transfer;
     curl_easy_setopt(easy, CURLOPT_URL, request.url.c_str());
-    curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https,file");
+    // Addresses from downloaded data reach only web servers; local files only when asked for.
+    curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, request.allowFiles ? "http,https,file" : "http,https");
     curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
     curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);

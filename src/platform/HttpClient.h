@@ -17,6 +17,7 @@ struct HttpRequest {
     std::vector<std::pair<std::string, std::string>> headers;
     long timeoutSeconds = 0;     // whole transfer; 0 means none
     std::string downloadPath;    // when set, the body is streamed into this file instead of memory
+    bool allowFiles = false;     // file:// addresses too; otherwise only http and https
 };
 
 struct HttpResponse {

@@ -23,6 +23,9 @@ TEST(HttpClient, ReadsFilesByAddressAndReportsMissingOnes) {
     platform::HttpRequest request;
     request.url = url;
     request.timeoutSeconds = 5;
+    // Local files are read only when the request asks for them.
+    EXPECT_TRUE(platform::HttpClient::Perform(request).networkError);
+    request.allowFiles = true;
     platform::HttpResponse ok = platform::HttpClient::Perform(request);
     EXPECT_TRUE(ok.Ok()) << ok.errorText;
     EXPECT_EQ(ok.body, "<VersionInfo/>");
@@ -40,6 +43,7 @@ TEST(HttpClient, StartedRequestsEndThroughPollAndAbortedOnesNever) {
     auto& client = platform::HttpClient::GetInstance();
     platform::HttpRequest request;
     request.url = platform::HttpClient::FileUrl((dir / "a.txt").string());
+    request.allowFiles = true;
     auto kept = client.Start(request);
     auto dropped = client.Start(request);
     client.Abort(dropped);
