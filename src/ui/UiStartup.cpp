@@ -54,13 +54,21 @@ Node* FindButton(Node& node, const std::string& parameter) {
     return nullptr;
 }
 
+// A node by the path the listing prints ("UIRoot/GameDialog/..."), or relative to the root.
+Node* FindByPath(Game& game, std::string path) {
+    Node& root = game.Ui().Root();
+    if (path == root.Name()) return &root;
+    if (path.rfind(root.Name() + "/", 0) == 0) path = path.substr(root.Name().size() + 1);
+    return root.Find(path);
+}
+
 // A dialog by its key, an overlay by name, or a node by its path below the UI root.
 Node* FindDialogNode(Game& game, const std::string& name) {
     DialogManager& dialogs = DialogManager::GetInstance();
     if (BaseDialog* dialog = dialogs.GetDialog(name)) return dialog->GetNode();
     if (Node* front = dialogs.FrontNode())
         if (Node* overlay = front->FindChild(name)) return overlay;
-    return game.Ui().Root().Find(name);
+    return FindByPath(game, name);
 }
 
 Json AudioState() {
@@ -131,7 +139,7 @@ void RegisterUiStartup(Game& game) {
     automation.AddCommand("ui_nodes", [&game](const Json& request) {
         Node* root = &game.Ui().Root();
         if (request.contains("under")) {
-            root = root->Find(platform::RequireString(request, "under"));
+            root = FindByPath(game, platform::RequireString(request, "under"));
             if (!root) throw AutomationError("no node " + request["under"].dump());
         }
         Json nodes = Json::array();
@@ -144,7 +152,7 @@ void RegisterUiStartup(Game& game) {
         if (!prefab) throw AutomationError("no template " + path);
         Node* parent = &game.Ui().Root();
         if (request.contains("parent")) {
-            parent = parent->Find(platform::RequireString(request, "parent"));
+            parent = FindByPath(game, platform::RequireString(request, "parent"));
             if (!parent) throw AutomationError("no parent node " + request["parent"].dump());
         }
         Node* node = parent->AddChild(prefab->Instantiate());
