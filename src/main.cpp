@@ -1,5 +1,6 @@
 // The tapmarch executable: the shell's frame loop plus the start-up of every higher subsystem.
 #include "content/ContentStartup.h"
+#include "map/MapStartup.h"
 #include "player/PlayerStartup.h"
 #include "shell/Game.h"
 #include "ui/UiStartup.h"
@@ -8,6 +9,7 @@ int main(int argc, char** argv) {
     std::vector<Game::StartHook> startHooks = {
         // One line per subsystem that registers scenes, automation commands or state fields.
         RegisterContentStartup,
+        RegisterMapStartup,
         RegisterPlayerStartup,
         RegisterUiStartup,
     };
