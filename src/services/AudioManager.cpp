@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cctype>
 
-#include "content/ResourceManager.h"
 #include "platform/Log.h"
 #include "platform/Preferences.h"
+#include "platform/ui/UiAssets.h"
 #include "shell/Callback.h"
 #include "shell/Code.h"
 #include "shell/Config.h"
@@ -24,8 +24,10 @@ bool ParseSwitch(const std::string& text) {
 }  // namespace
 
 AudioManager::AudioManager()
+    // Through the content loader the game sets at start-up (the resource manager).
     : mLoader([](const std::string& path) {
-          return ResourceManager::GetInstance().LoadResource<platform::audio::AudioClip>(path);
+          return std::dynamic_pointer_cast<platform::audio::AudioClip>(
+              platform::ui::UiAssets::GetInstance().Load(platform::AssetKind::AudioClip, path));
       }) {}
 
 AudioManager::~AudioManager() {

@@ -46,7 +46,7 @@ public:
     void SaveAudioVolume();
     void StopAllSound() {}
 
-    // Where clips come from; the resource manager unless a test sets another.
+    // Where clips come from; the game's content loader unless a test sets another.
     void SetClipLoader(ClipLoader loader) { mLoader = std::move(loader); }
 
     // What plays, for the automation state and tests.

@@ -137,9 +137,11 @@ void UiRoot::DrawNode(Renderer& renderer, Node& node, const WorldTransform& pare
                 DrawTexture(renderer, texture, &source, dest, world.rotation, image->color, world.alpha);
             }
         } else if (!sprite && image->color.a > 0 && dest.w > 0 && dest.h > 0) {
-            Color color = image->color;
-            color.a = AlphaByte(world.alpha, color.a);
-            renderer.FillRect({dest.x, dest.y, dest.w, dest.h}, color);
+            uint8_t a = AlphaByte(world.alpha, image->color.a);
+            // An opaque fill needs no blending, which the software renderer does pixel by pixel.
+            SDL_SetRenderDrawBlendMode(renderer.Native(), a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+            SDL_SetRenderDrawColor(renderer.Native(), image->color.r, image->color.g, image->color.b, a);
+            SDL_RenderFillRectF(renderer.Native(), &dest);
         }
     }
 
