@@ -93,6 +93,10 @@ void DialogManager::CreateDialog(const std::string& dialogRes, std::optional<Dia
     }
     const std::string key = customKey.empty() ? dialogRes : customKey;
     const std::string behaviourName = BehaviourName(dialogRes);
+    // A dialog whose tree ended with its scene is no longer open.
+    createdDialogs.erase(std::remove_if(createdDialogs.begin(), createdDialogs.end(),
+                                        [&](const auto& entry) { return entry.first == key && IsGone(*entry.second); }),
+                         createdDialogs.end());
     if (BaseDialog* open = GetDialog(key)) {
         LogError("dialog exist:" + dialogRes);
         if (Node* node = open->GetNode()) node->SetAsLastSibling();

@@ -33,6 +33,12 @@ TEST(UiText, FontHasAGlyphForEveryTemplateText) {
         ASSERT_NE(prefab, nullptr) << entry.path();
         CollectTexts(prefab->Prototype(), texts);
     }
+    // The texts of the game's data: tables, maps and common events.
+    for (const char* dir : {"/Assets/Game/Csv", "/Assets/Game/MapData", "/Assets/Game/CommonEvent"}) {
+        if (!std::filesystem::is_directory(uitest::AssetsRoot() + dir)) continue;
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(uitest::AssetsRoot() + dir))
+            if (entry.is_regular_file()) texts.push_back(*platform::FileSystem::GetInstance().ReadFile(entry.path().string()));
+    }
     texts.push_back("确定要删档吗？是否回到主城？随后续主线剧情开放金币不足购买成功未找到图片：道具被点击");
     ASSERT_GT(texts.size(), 20u);
     for (const std::string& text : texts) {
@@ -43,7 +49,7 @@ TEST(UiText, FontHasAGlyphForEveryTemplateText) {
             if (len > 1) cp = c & (0xFF >> (len + 1));
             for (size_t k = 1; k < len; ++k) cp = (cp << 6) | (static_cast<unsigned char>(text[i + k]) & 0x3F);
             i += len;
-            if (cp == '\n' || cp == ' ') continue;
+            if (cp < 0x20 || cp == ' ' || cp == 0xFEFF) continue;  // control characters, byte-order mark
             EXPECT_TRUE(fonts.HasGlyph(cp)) << "no glyph U+" << std::hex << cp << " in \"" << text << "\"";
         }
     }
