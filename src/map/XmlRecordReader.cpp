@@ -112,19 +112,15 @@ pugi::xml_node XmlRecordReader::NextElement(pugi::xml_node node) {
 
 pugi::xml_node XmlRecordReader::Child(std::string_view name) {
     if (Failed()) return {};
-    auto matches = [&](pugi::xml_node node) {
-        const char* nodeName = node.name();
-        return std::strlen(nodeName) == name.size() && std::memcmp(nodeName, name.data(), name.size()) == 0;
+    auto matches = [&](const ChildEntry& entry) {
+        return entry.length == name.size() && std::memcmp(entry.name, name.data(), name.size()) == 0;
     };
-    if (mCursor && matches(mCursor)) {
-        pugi::xml_node found = mCursor;
-        mCursor = NextElement(found);
-        return found;
-    }
-    for (pugi::xml_node child = FirstElement(mNode); child; child = NextElement(child)) {
-        if (matches(child)) {
-            mCursor = NextElement(child);
-            return child;
+    const size_t end = mChildren.size();
+    if (mCursor < end && matches(mChildren[mCursor])) return mChildren[mCursor++].node;
+    for (size_t i = mBegin; i < end; ++i) {
+        if (matches(mChildren[i])) {
+            mCursor = i + 1;
+            return mChildren[i].node;
         }
     }
     return {};

@@ -4,6 +4,7 @@
 // unknown elements are ignored. The first error (an unknown xsi:type or enumeration name, a
 // number that does not parse, a malformed dictionary) makes the whole document unreadable.
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <optional>
 #include <string>
@@ -130,15 +131,20 @@ private:
         Within(root, body);
     }
 
-    // Runs body with element as the record whose fields are read.
+    // Runs body with element as the record whose fields are read. The record's child elements
+    // are listed once, with their name lengths, on a stack shared by all nesting levels.
     template <typename F>
     void Within(pugi::xml_node element, F&& body) {
         if (Failed()) return;
-        pugi::xml_node savedNode = mNode, savedCursor = mCursor;
-        mNode = element;
-        mCursor = FirstElement(element);
+        const size_t savedBegin = mBegin, savedCursor = mCursor, savedEnd = mChildren.size();
+        mBegin = mCursor = savedEnd;
+        for (pugi::xml_node child = FirstElement(element); child; child = NextElement(child)) {
+            const char* name = child.name();
+            mChildren.push_back({name, std::strlen(name), child});
+        }
         body();
-        mNode = savedNode;
+        mChildren.resize(savedEnd);
+        mBegin = savedBegin;
         mCursor = savedCursor;
     }
 
@@ -175,8 +181,15 @@ private:
     void ReadScalar(pugi::xml_node node, bool& value);
     void ReadStringList(pugi::xml_node node, std::vector<std::string>& list);
 
+    struct ChildEntry {
+        const char* name;
+        size_t length;
+        pugi::xml_node node;
+    };
+
     std::string_view mText;  // for line numbers in errors
-    pugi::xml_node mNode;
-    pugi::xml_node mCursor;  // the child after the last one matched
+    std::vector<ChildEntry> mChildren;
+    size_t mBegin = 0;   // the current record's children are mChildren[mBegin, end)
+    size_t mCursor = 0;  // the child after the last one matched
     std::string mError;
 };
