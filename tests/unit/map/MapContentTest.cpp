@@ -70,6 +70,7 @@ TEST_F(MapContent, LoadsWithoutAWarning) {
     for (const auto& [mapId, childMapId] : kMaps) {
         EXPECT_TRUE(manager.LoadMapData(mapId, childMapId)) << mapId;
         EXPECT_EQ(MapText(manager.GetMapStaticData()->id), mapId);
+        EXPECT_EQ(manager.GetMapName(), mapId == "map1" ? "青石村" : "主城");
     }
     for (const auto& line : log.lines) EXPECT_EQ(line.level, platform::LogLevel::Log) << line.text;
 }
