@@ -8,6 +8,7 @@
 #include <iostream>
 
 #include "platform/DeviceClock.h"
+#include "platform/ui/FontCache.h"
 
 namespace platform {
 
@@ -95,6 +96,7 @@ void Application::CloseVideo() {
     mWindow = nullptr;
     if (SDL_WasInit(0)) {
         IMG_Quit();
+        ui::FontCache::GetInstance().CloseAll();  // the UI's fonts go before SDL_ttf
         if (TTF_WasInit()) TTF_Quit();
         SDL_Quit();
     }

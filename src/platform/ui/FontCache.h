@@ -23,9 +23,11 @@ public:
     // Uses this font file from now on (closes the fonts opened so far).
     void SetFontPath(const std::string& path);
 
+    // Closes every font; the frame loop calls it before SDL_ttf shuts down.
+    void CloseAll();
+
 private:
     FontCache() = default;
-    void CloseAll();
 
     std::string mPath;
     bool mResolved = false;

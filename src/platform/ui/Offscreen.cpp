@@ -20,9 +20,15 @@ Offscreen::Offscreen() {
     if (!TTF_WasInit()) TTF_Init();
     IMG_Init(IMG_INIT_PNG);
     mSurface = SDL_CreateRGBSurfaceWithFormat(0, kDesignWidth, kDesignHeight, 32, SDL_PIXELFORMAT_RGBA32);
-    SDL_Renderer* native = SDL_CreateSoftwareRenderer(mSurface);
-    SDL_SetRenderDrawBlendMode(native, SDL_BLENDMODE_BLEND);
-    mRenderer = std::make_unique<Renderer>(native);
+    mNative = SDL_CreateSoftwareRenderer(mSurface);
+    SDL_SetRenderDrawBlendMode(mNative, SDL_BLENDMODE_BLEND);
+    mRenderer = std::make_unique<Renderer>(mNative);
+}
+
+Offscreen::~Offscreen() {
+    mRenderer.reset();  // textures still cached elsewhere see that their renderer is gone
+    if (mNative) SDL_DestroyRenderer(mNative);
+    if (mSurface) SDL_FreeSurface(mSurface);
 }
 
 Color Offscreen::Pixel(int x, int y) const {

@@ -8,6 +8,7 @@
 #include "platform/Renderer.h"
 
 struct SDL_Surface;
+struct SDL_Renderer;
 
 namespace platform::ui {
 
@@ -18,9 +19,12 @@ public:
     // A pixel of what was drawn (screen coordinates), as r, g, b, a.
     Color Pixel(int x, int y) const;
 
+    ~Offscreen();
+
 private:
     Offscreen();
     SDL_Surface* mSurface = nullptr;
+    SDL_Renderer* mNative = nullptr;
     std::unique_ptr<Renderer> mRenderer;
 };
 
