@@ -48,6 +48,7 @@ icon "$UI/tab_bag.png" '#7f8c8d' 包
 icon "$UI/tab_shop.png" '#16a085' 商
 icon "$UI/tab_map.png" '#2c3e50' 图
 icon "$UI/tab_settings.png" '#555555' 设
+icon "$UI/tab_hero.png" '#a0522d' 英
 
 icon "$GAME/gold.png" '#d4a017' 金
 icon "$GAME/diamond.png" '#3fb6d9' 钻
