@@ -81,6 +81,7 @@ public:
         MessageManager::GetInstance().Deinit();
         platform::DeviceClock::GetInstance().UseSystemClock(0);
         platform::FileSystem::SetInstance(nullptr);
+        platform::Preferences::GetInstance().Load("");  // no file: later saves go nowhere
         Config::SAVE_DATA_ROOT = previousSaveRoot;
     }
 
