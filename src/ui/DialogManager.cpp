@@ -61,6 +61,7 @@ bool DialogManager::Init(Node* rootNode) {
     rewardDialog = OverlayOf<RewardDialog>(front, "RewardDialog");
     if (Config::CONSOLE_ENABLE)
         if (LogDialog* console = GetLogDialog()) console->GetNode()->Show();
+    IRewardPresenter::SetInstance(this);
     return true;
 }
 

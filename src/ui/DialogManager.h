@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/Log.h"
+#include "player/IRewardPresenter.h"
 #include "shell/PlayerPropertyType.h"
 #include "ui/BaseDialog.h"
 
@@ -25,7 +26,8 @@ class PopDialog;
 class LogDialog;
 class RewardDialog;
 
-class DialogManager {
+// It is also where the player model shows its gains (IRewardPresenter), once Init has run.
+class DialogManager : public IRewardPresenter {
 public:
     static DialogManager& GetInstance();
 
@@ -45,8 +47,8 @@ public:
     void RemoveLoadingCricle();
     void AddPopDialog(const std::string& content, std::function<void()> cbOK, std::function<void()> cbCancel);
     void AddTipDialog(const std::string& content);
-    void AddRewardDialog(PlayerPropertyType type, int count);
-    void AddRewardDialog(const std::string& propID, int count);
+    void AddRewardDialog(PlayerPropertyType type, int count) override;
+    void AddRewardDialog(const std::string& propID, int count) override;
     void Log(const std::string& level, const std::string& message);
     // The engine log listener of the main scene: warning → "warning", log → "debug", error → "error".
     static void LogCallback(const platform::LogLine& line);

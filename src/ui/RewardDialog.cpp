@@ -1,34 +1,29 @@
 #include "ui/RewardDialog.h"
 
+#include "data/GameCommonFunction.h"
+#include "data/StaticDataInterface.h"
 #include "platform/Log.h"
 #include "platform/ui/Node.h"
+#include "shell/Config.h"
 #include "ui/EngineHelper.h"
 #include "ui/TipDialog.h"
-
-namespace {
-IRewardInfoSource* gInfoSource = nullptr;
-}
-
-void RewardDialog::SetInfoSource(IRewardInfoSource* source) { gInfoSource = source; }
 
 void RewardDialog::Awake() { mTipPrefab = PropertyNode("tipPrefab"); }
 
 void RewardDialog::AddReward(PlayerPropertyType type, int count) {
-    std::string icon, name;
-    if (!gInfoSource || !gInfoSource->PropertyInfo(type, icon, name)) {
-        platform::LogWarning("reward pop-up: no icon and name for property " + std::string(PlayerPropertyTypeName(type)));
-        return;
-    }
-    AddRewardTip(icon, name, count);
+    AddRewardTip(GameCommonFunction::GetImagePathByPlayerPropertyType(type), GameCommonFunction::GetImagePlayerPropertyName(type),
+                 count);
 }
 
 void RewardDialog::AddReward(const std::string& propID, int count) {
-    std::string icon, name;
-    if (!gInfoSource || !gInfoSource->PropInfo(propID, icon, name)) {
-        platform::LogWarning("reward pop-up: no icon and name for prop " + propID);
+    const auto* prop = StaticDataInterface::PropInfo().GetData(propID);
+    if (!prop) {
+        // A gain of a prop the table does not know still shows, with its id and no icon.
+        platform::LogWarning("reward of unknown prop " + propID);
+        AddRewardTip("", propID, count);
         return;
     }
-    AddRewardTip(icon, name, count);
+    AddRewardTip(std::string(Config::IMAGE_RES_PATH_ROOT) + prop->imageId + ".png", GameCommonFunction::GetText(prop->name), count);
 }
 
 void RewardDialog::AddRewardTip(const std::string& iconPath, const std::string& name, int count) {
@@ -41,7 +36,8 @@ void RewardDialog::AddRewardTip(const std::string& iconPath, const std::string& 
     if (platform::ui::Node* label = tip->Find("TextName"); label && label->GetText()) label->GetText()->SetText(name);
     if (platform::ui::Node* label = tip->Find("TextCount"); label && label->GetText())
         label->GetText()->SetText(" X " + std::to_string(count));
-    if (platform::ui::Node* icon = tip->Find("ImageBg/ImageIcon")) EngineHelper::UpdateSprite(iconPath, icon->AddImage());
+    if (platform::ui::Node* icon = tip->Find("ImageBg/ImageIcon"); icon && !iconPath.empty())
+        EngineHelper::UpdateSprite(iconPath, icon->AddImage());
     tip->Show();
     FloatTipUp(*tip, y0);
 }

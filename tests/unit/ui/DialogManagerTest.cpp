@@ -272,31 +272,22 @@ TEST_F(DialogManagerTest, LogConsoleFiltersByLevelAndColours) {
     console->SetConsole(false, "log");
 }
 
-struct Rewards : IRewardInfoSource {
-    bool PropertyInfo(PlayerPropertyType type, std::string& icon, std::string& name) override {
-        if (type != PlayerPropertyType::GOLD) return false;
-        icon = "Assets/Game/Image/gold.png";
-        name = "金币";
-        return true;
-    }
-    bool PropInfo(const std::string&, std::string&, std::string&) override { return false; }
-};
-
 TEST_F(DialogManagerTest, RewardTipShowsNameCountAndIcon) {
-    Rewards rewards;
-    RewardDialog::SetInfoSource(&rewards);
     auto* host = manager().GetRewardDialog();
     ASSERT_NE(host, nullptr);
+    EXPECT_EQ(IRewardPresenter::Get(), &manager());  // the player model's gains come here
     size_t before = host->GetNode()->ChildCount();
-    EngineHelper::AddRewardDialog(PlayerPropertyType::GOLD, 250);
-    EngineHelper::AddRewardDialog("prop_x", 1);  // unknown: logged, nothing shown
-    ASSERT_EQ(host->GetNode()->ChildCount(), before + 1);
+    IRewardPresenter::Get()->AddRewardDialog(PlayerPropertyType::GOLD, 250);
+    EngineHelper::AddRewardDialog("prop_x", 1);  // not in the prop table: shown with its id
+    ASSERT_EQ(host->GetNode()->ChildCount(), before + 2);
     Node* tip = host->GetNode()->Child(before);
     EXPECT_EQ(tip->Find("TextName")->GetText()->GetText(), "金币");
     EXPECT_EQ(tip->Find("TextCount")->GetText()->GetText(), " X 250");
     // Icons come through the resource loader; the fixture tree has none, so it is reported.
-    EXPECT_EQ(Count("未找到图片:Assets/Game/Image/gold.png"), 1);
-    RewardDialog::SetInfoSource(nullptr);
+    EXPECT_EQ(Count("未找到图片:Assets/UI/Image/icon.png"), 1);
+    EXPECT_EQ(host->GetNode()->Child(before + 1)->Find("TextName")->GetText()->GetText(), "prop_x");
+    for (int i = 0; i < 120; ++i) Frame(0.01f);
+    EXPECT_EQ(host->GetNode()->ChildCount(), before);
 }
 
 TEST_F(DialogManagerTest, ProgressBarAndFrameRate) {
