@@ -120,6 +120,27 @@ TEST(UiNode, ChildOrderIsDrawOrder) {
     EXPECT_EQ(ui.Root().Child(1), red.get());
 }
 
+TEST(UiNode, ClipNodeClipsWhatItsChildrenDraw) {
+    auto& headless = uitest::Headless();
+    platform::ui::UiRoot ui;
+    auto clip = Node::Create("Clip");
+    clip->size = {100, 100};
+    clip->clipChildren = true;
+    auto wide = Node::Create("Wide");
+    wide->size = {400, 50};
+    wide->AddImage().color = {0, 255, 0, 255};
+    clip->AddChild(wide);
+    ui.Root().AddChild(clip);
+    headless.GetRenderer().Clear({0, 0, 0, 255});
+    ui.Render(headless.GetRenderer());
+    EXPECT_EQ(headless.Pixel(360, 640).g, 255);  // inside the clip
+    EXPECT_EQ(headless.Pixel(450, 640).g, 0);    // drawn by the child, but outside the clip
+    clip->clipChildren = false;
+    headless.GetRenderer().Clear({0, 0, 0, 255});
+    ui.Render(headless.GetRenderer());
+    EXPECT_EQ(headless.Pixel(450, 640).g, 255);
+}
+
 TEST(UiNode, WorldPositionFollowsParentsAndScale) {
     auto root = Node::Create("Root");
     auto parent = Node::Create("Parent");

@@ -290,6 +290,17 @@ TEST_F(DialogManagerTest, RewardTipShowsNameCountAndIcon) {
     EXPECT_EQ(host->GetNode()->ChildCount(), before);
 }
 
+TEST_F(DialogManagerTest, UpdateSpriteSetsOrClearsTheOverride) {
+    ResourceManager::GetInstance().SetDevelopmentRoot(std::string(TAPMARCH_SOURCE_DIR) + "/assets");
+    platform::ui::Image image;
+    EngineHelper::UpdateSprite("Assets/UI/Image/buttonOpen.png", image);
+    ASSERT_NE(image.OverrideSprite(), nullptr);
+    EXPECT_EQ(image.ShownSprite(), image.OverrideSprite().get());
+    EngineHelper::UpdateSprite("Assets/UI/Image/missing.png", image);
+    EXPECT_EQ(image.OverrideSprite(), nullptr);
+    EXPECT_EQ(Count("未找到图片:Assets/UI/Image/missing.png"), 1);
+}
+
 TEST_F(DialogManagerTest, ProgressBarAndFrameRate) {
     auto bar = Node::Create("Bar");
     auto fill = Node::Create("Fill");
