@@ -39,6 +39,7 @@ protected:
     }
     void TearDown() override {
         SchedulerManager::GetInstance().DeInit();
+        platform::Preferences::GetInstance().Load("");  // no file: later saves go nowhere
         std::filesystem::remove_all(dir);
     }
     std::filesystem::path dir;
