@@ -35,16 +35,16 @@ bool Image::SetNativeSize(Node& node) {
     return true;
 }
 
-Image Image::CopyForClone() const {
-    Image copy;
-    copy.color = color;
-    copy.fillMethod = fillMethod;
-    copy.fillAmount = fillAmount;
-    copy.sourceRect = sourceRect;
-    copy.mSpritePath = mSpritePath;
-    copy.mSprite = mSprite;
-    copy.mOverride = mOverride;
-    copy.mTriedLoad = mTriedLoad;
+std::unique_ptr<Image> Image::CopyForClone() const {
+    auto copy = std::make_unique<Image>();
+    copy->color = color;
+    copy->fillMethod = fillMethod;
+    copy->fillAmount = fillAmount;
+    copy->sourceRect = sourceRect;
+    copy->mSpritePath = mSpritePath;
+    copy->mSprite = mSprite;
+    copy->mOverride = mOverride;
+    copy->mTriedLoad = mTriedLoad;
     return copy;
 }
 

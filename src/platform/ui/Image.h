@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/Renderer.h"
+#include "platform/ui/CachedTexture.h"
 
 namespace platform::ui {
 
@@ -33,7 +34,13 @@ public:
     // A sub-rectangle of the sprite in pixels (sprite-sheet frames); w = 0 means the whole sprite.
     RectF sourceRect;
 
-    Image CopyForClone() const;
+    std::unique_ptr<Image> CopyForClone() const;
+
+    // A small colour fill is drawn from a texture of exactly its size and colour (made again only
+    // when those change): the software renderer copies such a texture much faster than it fills.
+    CachedTexture fillTexture;
+    int fillWidth = 0, fillHeight = 0;
+    Color fillColor;
 
 private:
     std::string mSpritePath;

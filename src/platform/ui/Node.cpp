@@ -116,7 +116,7 @@ std::shared_ptr<Node> Node::CloneTree() const {
     copy->stretch = stretch;
     copy->mActive = mActive;
     if (mText) copy->mText = mText->CopyForClone();
-    if (mImage) copy->mImage = std::make_unique<Image>(mImage->CopyForClone());
+    if (mImage) copy->mImage = mImage->CopyForClone();
     if (mButton) {
         copy->mButton = std::make_unique<Button>(*mButton);
         copy->mButton->onClick = nullptr;  // handlers set by code belong to the original

@@ -53,6 +53,44 @@ void DrawTexture(Renderer& renderer, SDL_Texture* texture, const SDL_Rect* sourc
     if (rotation == 0) SDL_RenderCopyF(renderer.Native(), texture, source, &dest);
     else SDL_RenderCopyExF(renderer.Native(), texture, source, &dest, -rotation, nullptr, SDL_FLIP_NONE);
 }
+// Fills up to this many pixels come from a texture of their own; larger ones (full-screen
+// shades) are filled directly, where the per-row cost of the software renderer is small beside
+// the row's length.
+constexpr int kCachedFillArea = 256 * 256;
+
+void DrawFill(Renderer& renderer, Image& image, const SDL_FRect& dest, float alpha) {
+    uint8_t a = AlphaByte(alpha, image.color.a);
+    int x = static_cast<int>(std::lround(dest.x)), y = static_cast<int>(std::lround(dest.y));
+    int w = static_cast<int>(std::lround(dest.x + dest.w)) - x, h = static_cast<int>(std::lround(dest.y + dest.h)) - y;
+    if (w <= 0 || h <= 0) return;
+    if (w * h > kCachedFillArea) {
+        // An opaque fill needs no blending, which the software renderer does pixel by pixel.
+        SDL_SetRenderDrawBlendMode(renderer.Native(), a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+        SDL_SetRenderDrawColor(renderer.Native(), image.color.r, image.color.g, image.color.b, a);
+        SDL_Rect rect{x, y, w, h};
+        SDL_RenderFillRect(renderer.Native(), &rect);
+        return;
+    }
+    const Color& c = image.color;
+    const Color& f = image.fillColor;
+    SDL_Texture* texture = image.fillTexture.Current(renderer);
+    if (!texture || image.fillWidth != w || image.fillHeight != h || f.r != c.r || f.g != c.g || f.b != c.b || f.a != c.a) {
+        SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
+        if (!surface) return;
+        SDL_FillRect(surface, nullptr, SDL_MapRGBA(surface->format, c.r, c.g, c.b, c.a));
+        texture = image.fillTexture.Replace(renderer, surface);
+        SDL_FreeSurface(surface);
+        image.fillWidth = w;
+        image.fillHeight = h;
+        image.fillColor = c;
+        if (!texture) return;
+    }
+    // The colour's own alpha is in the pixels; only a fading parent modulates.
+    SDL_SetTextureBlendMode(texture, c.a == 255 && alpha >= 1 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    SDL_SetTextureAlphaMod(texture, AlphaByte(alpha, 255));
+    SDL_Rect rect{x, y, w, h};
+    SDL_RenderCopy(renderer.Native(), texture, nullptr, &rect);
+}
 }  // namespace
 
 UiRoot::UiRoot() : mRoot(Node::Create("UIRoot")) {
@@ -137,11 +175,7 @@ void UiRoot::DrawNode(Renderer& renderer, Node& node, const WorldTransform& pare
                 DrawTexture(renderer, texture, &source, dest, world.rotation, image->color, world.alpha);
             }
         } else if (!sprite && image->color.a > 0 && dest.w > 0 && dest.h > 0) {
-            uint8_t a = AlphaByte(world.alpha, image->color.a);
-            // An opaque fill needs no blending, which the software renderer does pixel by pixel.
-            SDL_SetRenderDrawBlendMode(renderer.Native(), a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-            SDL_SetRenderDrawColor(renderer.Native(), image->color.r, image->color.g, image->color.b, a);
-            SDL_RenderFillRectF(renderer.Native(), &dest);
+            DrawFill(renderer, *image, dest, world.alpha);
         }
     }
 

@@ -120,6 +120,42 @@ TEST(UiNode, ChildOrderIsDrawOrder) {
     EXPECT_EQ(ui.Root().Child(1), red.get());
 }
 
+TEST(UiNode, FillsBlendByTheirAlphaAndTheirParents) {
+    auto& headless = uitest::Headless();
+    platform::ui::UiRoot ui;
+    auto parent = Node::Create("Parent");
+    auto shade = Node::Create("Shade");  // small: drawn from its own texture
+    shade->size = {100, 100};
+    shade->AddImage().color = {255, 0, 0, 128};
+    auto big = Node::Create("Big");  // full-screen: filled directly
+    big->localPosition = {0, 0};
+    big->stretch = true;
+    big->AddImage().color = {0, 0, 255, 255};
+    parent->size = {720, 1280};
+    parent->AddChild(big);
+    parent->AddChild(shade);
+    ui.Root().AddChild(parent);
+    auto frame = [&] {
+        headless.GetRenderer().Clear({0, 0, 0, 255});
+        ui.Render(headless.GetRenderer());
+    };
+    frame();
+    platform::Color centre = headless.Pixel(360, 640), edge = headless.Pixel(100, 100);
+    EXPECT_NEAR(centre.r, 128, 2);
+    EXPECT_NEAR(centre.b, 127, 2);
+    EXPECT_EQ(edge.b, 255);
+    parent->alpha = 0.5f;  // a fading parent
+    frame();
+    EXPECT_NEAR(headless.Pixel(100, 100).b, 128, 2);
+    EXPECT_NEAR(headless.Pixel(360, 640).r, 64, 3);
+    shade->GetImage()->color = {0, 255, 0, 255};  // a new colour makes a new texture
+    shade->size = {50, 50};
+    parent->alpha = 1;
+    frame();
+    EXPECT_EQ(headless.Pixel(360, 640).g, 255);
+    EXPECT_EQ(headless.Pixel(360 + 40, 640).g, 0);
+}
+
 TEST(UiNode, ClipNodeClipsWhatItsChildrenDraw) {
     auto& headless = uitest::Headless();
     platform::ui::UiRoot ui;
