@@ -182,6 +182,15 @@ TEST_F(EveryRecordFixture, WriterGivesBackTheDocumentByteForByte) {
     EXPECT_EQ(rewritten, written);
 }
 
+TEST_F(EveryRecordFixture, CutShortItIsRefusedAsAWhole) {
+    LogCapture log;
+    size_t refused = 0, cuts = 0;
+    for (size_t cut = 0; cut + 1 < text.size(); cut += 53, ++cuts)
+        if (!BinarySerializeOpt::XmlDeserializeFromXmlString<MapData>(std::string_view(text).substr(0, cut))) ++refused;
+    EXPECT_EQ(refused, cuts);
+    EXPECT_EQ(log.Count(platform::LogLevel::Warning), cuts);
+}
+
 TEST(MapDataFile, DocumentOfAnotherToolReads) {
     LogCapture log;
     auto event = BinarySerializeOpt::XmlDeserializeFromXmlString<EventData>(ReadFixture("other_tool_event.xml"));
