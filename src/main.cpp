@@ -3,6 +3,7 @@
 #include "map/MapStartup.h"
 #include "player/PlayerStartup.h"
 #include "shell/Game.h"
+#include "ui/GameScenes.h"
 #include "ui/UiStartup.h"
 
 int main(int argc, char** argv) {
@@ -12,6 +13,7 @@ int main(int argc, char** argv) {
         RegisterMapStartup,
         RegisterPlayerStartup,
         RegisterUiStartup,
+        RegisterGameScenes,
     };
     return Game::Main(std::vector<std::string>(argv + 1, argv + argc), std::move(startHooks));
 }

@@ -30,6 +30,7 @@ std::optional<AppOptions> AppOptions::Parse(const std::vector<std::string>& args
         else if (arg == "--control") { if (!value(options.control)) return std::nullopt; }
         else if (arg == "--assets") { if (!value(options.assetsDir)) return std::nullopt; }
         else if (arg == "--data-dir") { if (!value(options.dataDir)) return std::nullopt; }
+        else if (arg == "--start-scene") { if (!value(options.startScene)) return std::nullopt; }
         else if (arg == "--demo") {
             if (!value(options.demoDir)) return std::nullopt;
             options.headless = true;
@@ -63,6 +64,7 @@ std::string AppOptions::Usage() {
            "  --seed N            seed of the random source\n"
            "  --assets DIR        packaged assets (holds AssetBundles/ and settings.ini)\n"
            "  --data-dir DIR      writable data (default $XDG_DATA_HOME/tapmarch)\n"
+           "  --start-scene NAME  first scene (default LoadingScene; \"none\": no scene, for tests)\n"
            "  --version           print the version\n"
            "  --help              print this text\n";
 }

@@ -17,6 +17,7 @@ struct AppOptions {
     std::string dataDir;        // --data-dir
     std::string demoDir;        // --demo: headless demo writing screenshots here
     int demoFrames = 600;       // --frames
+    std::string startScene = "LoadingScene";  // --start-scene; "none" starts no scene (tests of single layers)
 
     // Returns the options, or sets error and returns nullopt for an unknown or incomplete option.
     static std::optional<AppOptions> Parse(const std::vector<std::string>& args, std::string& error);

@@ -13,17 +13,22 @@ class GameError(RuntimeError):
 class Game:
     """One running `tapmarch --headless --control -` process.
 
+    With boot=False the game starts no scene (no loading screen), so a test can drive one layer
+    (the version check, the loader, the UI toolkit) by hand.
     Every command returns the decoded answer; an answer with "ok": false raises GameError.
     stderr (the log) is collected in `stderr_lines` for failure reports.
     """
 
-    def __init__(self, binary, data_dir=None, assets_dir=None, extra_args=(), env=None, prefix=(), headless=True):
+    def __init__(self, binary, data_dir=None, assets_dir=None, extra_args=(), env=None, prefix=(), headless=True,
+                 boot=True):
         self.data_dir = data_dir or tempfile.mkdtemp(prefix="tapmarch-data-")
         args = list(prefix) + [binary, "--control", "-", "--data-dir", self.data_dir]
         if headless:
             args.insert(len(prefix) + 1, "--headless")
         if assets_dir:
             args += ["--assets", assets_dir]
+        if not boot:
+            args += ["--start-scene", "none"]
         args += list(extra_args)
         full_env = dict(os.environ)
         full_env.update(env or {})

@@ -128,7 +128,7 @@ def test_the_loader_reads_a_bundle_enciphered_by_openssl(ctx):
         f.write('<?xml version="1.0" encoding="utf-8"?>\n<AssetBundleConfig Version="1.0.0">\n'
                 '  <ABList Path="%s" Crc="%d" ABName="hand_" AssetName="hand.xml" />\n</AssetBundleConfig>\n'
                 % (path, zlib.crc32(path.encode())))
-    with Game(ctx.binary, data_dir=data, assets_dir=packaged_dir(ctx, os.path.join(ctx.tmp, "pkg"))) as game:
+    with Game(ctx.binary, data_dir=data, assets_dir=packaged_dir(ctx, os.path.join(ctx.tmp, "pkg")), boot=False) as game:
         assert game.send("load_asset_bundle_config")["count"] == 1
         answer = game.send("load_resource", path=path)
         assert answer["found"] and answer["text"] == "<Hand>手工</Hand>"
@@ -140,7 +140,7 @@ def test_the_built_content_opens_by_path_after_the_version_check(ctx):
     index = read(os.path.join(packaged, "AssetBundleConfig.xml"), "r")
     entries = re.findall(r'<ABList Path="([^"]+)" Crc="\d+" ABName="([^"]+)" AssetName="([^"]+)"', index)
     data = os.path.join(ctx.tmp, "data")
-    with Game(ctx.binary, data_dir=data) as game:
+    with Game(ctx.binary, data_dir=data, boot=False) as game:
         state, _ = run_check(game, False)
         assert state["success"], state
         loaded = game.send("load_asset_bundle_config")

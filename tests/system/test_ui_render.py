@@ -27,7 +27,7 @@ def node_with_text(nodes, text):
 
 
 def test_chinese_text_renders_into_the_screenshot(ctx):
-    with Game(ctx.binary, data_dir=os.path.join(ctx.tmp, "data")) as game:
+    with Game(ctx.binary, data_dir=os.path.join(ctx.tmp, "data"), boot=False) as game:
         open_content(game)
         shot = os.path.join(ctx.tmp, "empty.png")
         game.send("screenshot", path=shot)
@@ -47,12 +47,12 @@ def test_chinese_text_renders_into_the_screenshot(ctx):
                                "-fill", "black", "+opaque", "#f0c05a", "-fill", "white", "-opaque", "#f0c05a",
                                "-format", "%[fx:mean]", "info:"], capture_output=True, text=True, check=True)
         assert 0.02 < float(gold.stdout) < 0.6, gold.stdout
-        status = node_with_text(nodes, "正在检查版本")
+        status = next(n for n in nodes if n["path"].endswith("LoadingScene/Status"))
         assert status["rect"] == [60.0, 945.0, 600.0, 50.0]
 
 
 def test_taps_reach_the_topmost_button_and_stop_at_a_blocker(ctx):
-    with Game(ctx.binary, data_dir=os.path.join(ctx.tmp, "data")) as game:
+    with Game(ctx.binary, data_dir=os.path.join(ctx.tmp, "data"), boot=False) as game:
         open_content(game)
         game.send("ui_instantiate", path="Assets/UI/Prefab/GameDialog.prefab")
         game.step(1)

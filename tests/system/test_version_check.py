@@ -37,7 +37,7 @@ def mtimes(directory):
 def test_first_start_copies_the_package_and_the_second_needs_nothing(ctx):
     pkg = setup_package(ctx)
     data = os.path.join(ctx.tmp, "data")
-    with Game(ctx.binary, data_dir=data, assets_dir=pkg) as game:
+    with Game(ctx.binary, data_dir=data, assets_dir=pkg, boot=False) as game:
         state, log = run_check(game, check_hot_fix=False)
         assert state["success"] and state["reason"] == "", state
         streaming = os.path.join(pkg, "AssetBundles") + "/"
@@ -52,7 +52,7 @@ def test_first_start_copies_the_package_and_the_second_needs_nothing(ctx):
         assert answer["found"] and answer["kind"] == "text" and answer["text"] == "asset 7\n"
 
     before = mtimes(bundle_dir(data))
-    with Game(ctx.binary, data_dir=data, assets_dir=pkg) as game:
+    with Game(ctx.binary, data_dir=data, assets_dir=pkg, boot=False) as game:
         state, log = run_check(game, check_hot_fix=False)
         assert state["success"] and state["fetched"] == []
         assert "无需更新" in log
@@ -62,11 +62,11 @@ def test_first_start_copies_the_package_and_the_second_needs_nothing(ctx):
 def test_package_update_copies_only_the_changed_bundles(ctx):
     pkg = setup_package(ctx)
     data = os.path.join(ctx.tmp, "data")
-    with Game(ctx.binary, data_dir=data, assets_dir=pkg) as game:
+    with Game(ctx.binary, data_dir=data, assets_dir=pkg, boot=False) as game:
         assert run_check(game, False)[0]["success"]
     tree = write_tree(os.path.join(ctx.tmp, "tree-pkg"), ten_files(" v2", changed=(3, 8)))
     pack(ctx, tree, os.path.join(pkg, "AssetBundles"), "1.0.1")
-    with Game(ctx.binary, data_dir=data, assets_dir=pkg) as game:
+    with Game(ctx.binary, data_dir=data, assets_dir=pkg, boot=False) as game:
         state, log = run_check(game, False)
         streaming = os.path.join(pkg, "AssetBundles") + "/"
         assert state["success"] and state["fetched"] == [streaming + "b_3", streaming + "b_8"], state
@@ -82,7 +82,7 @@ def test_newer_remote_downloads_and_copies_what_the_package_has(ctx):
         pkg = setup_package(ctx, server_url=server.url)
         served = serve_remote(ctx, "1.1.0", ten_files(" remote", changed=range(1, 10)), server.url)
         data = os.path.join(ctx.tmp, "data")
-        with Game(ctx.binary, data_dir=data, assets_dir=pkg) as game:
+        with Game(ctx.binary, data_dir=data, assets_dir=pkg, boot=False) as game:
             state, log = run_check(game, True)
             assert state["success"], state
             streaming = os.path.join(pkg, "AssetBundles") + "/"
@@ -105,7 +105,7 @@ def test_a_wrong_server_copy_is_tried_four_times_then_fails(ctx):
         with open(os.path.join(served, "b_2"), "wb") as f:
             f.write(b"AESEncrypt damaged on the server")
         data = os.path.join(ctx.tmp, "data")
-        with Game(ctx.binary, data_dir=data, assets_dir=pkg) as game:
+        with Game(ctx.binary, data_dir=data, assets_dir=pkg, boot=False) as game:
             state, log = run_check(game, True)
             assert not state["success"] and state["reason"], state
             assert server.requests.count("/tapmarch/b_2") == 4
@@ -123,7 +123,7 @@ def test_an_http_404_page_is_saved_and_fails_its_digest(ctx):
         served = serve_remote(ctx, "1.0.1", ten_files(" remote", changed=(6,)), server.url)
         os.remove(os.path.join(served, "b_6"))
         data = os.path.join(ctx.tmp, "data")
-        with Game(ctx.binary, data_dir=data, assets_dir=pkg) as game:
+        with Game(ctx.binary, data_dir=data, assets_dir=pkg, boot=False) as game:
             state, log = run_check(game, True)
             assert not state["success"]
             assert server.requests.count("/tapmarch/b_6") == 4
@@ -134,7 +134,7 @@ def test_an_http_404_page_is_saved_and_fails_its_digest(ctx):
 def test_an_unreachable_server_is_skipped(ctx):
     pkg = setup_package(ctx, server_url=closed_port_url())
     data = os.path.join(ctx.tmp, "data")
-    with Game(ctx.binary, data_dir=data, assets_dir=pkg) as game:
+    with Game(ctx.binary, data_dir=data, assets_dir=pkg, boot=False) as game:
         state, log = run_check(game, True)
         assert state["success"], state
         assert "连接热更新服务器失败，跳过远程版本更新" in log and "远程版本：0.0" in log
@@ -148,7 +148,7 @@ def test_a_missing_remote_version_file_counts_as_no_server(ctx):
     with ContentServer(os.path.join(ctx.tmp, "served")) as server:
         pkg = setup_package(ctx, server_url=server.url)
         data = os.path.join(ctx.tmp, "data")
-        with Game(ctx.binary, data_dir=data, assets_dir=pkg) as game:
+        with Game(ctx.binary, data_dir=data, assets_dir=pkg, boot=False) as game:
             state, log = run_check(game, True)
             assert state["success"]
             assert "url:" + server.url + "/Version.xml" in log
@@ -162,7 +162,7 @@ def test_a_remote_major_version_above_the_package_stops_the_check(ctx):
         pkg = setup_package(ctx, server_url=server.url)
         serve_remote(ctx, "2.0.0", ten_files(" remote", changed=range(10)), server.url)
         data = os.path.join(ctx.tmp, "data")
-        with Game(ctx.binary, data_dir=data, assets_dir=pkg) as game:
+        with Game(ctx.binary, data_dir=data, assets_dir=pkg, boot=False) as game:
             state, log = run_check(game, True)
             assert not state["success"] and "2.0.0" in state["reason"]
             assert "大版本更新,本地版本：0.0,远程版本:2.0.0" in log
@@ -178,7 +178,7 @@ def test_a_disabled_remote_file_counts_as_no_remote_version(ctx):
         with open(os.path.join(served, "Version.xml"), "wb") as f:
             f.write(version)
         data = os.path.join(ctx.tmp, "data")
-        with Game(ctx.binary, data_dir=data, assets_dir=pkg) as game:
+        with Game(ctx.binary, data_dir=data, assets_dir=pkg, boot=False) as game:
             state, log = run_check(game, True)
             assert state["success"] and "远程版本：0.0" in log
             assert server.requests == ["/tapmarch/Version.xml"]
@@ -194,7 +194,7 @@ def test_an_index_naming_bundles_outside_the_directory_reads_nothing_there(ctx):
         with open(os.path.join(served, "AssetBundleConfig.xml"), "wb") as f:
             f.write(index)
         data = os.path.join(ctx.tmp, "data")
-        with Game(ctx.binary, data_dir=data, assets_dir=pkg) as game:
+        with Game(ctx.binary, data_dir=data, assets_dir=pkg, boot=False) as game:
             state, _ = run_check(game, True)
             assert state["success"]
             loaded = game.send("load_asset_bundle_config")
@@ -214,7 +214,7 @@ def test_an_https_server_with_an_untrusted_certificate_is_not_used(ctx):
         assert b"1.0.1" in urllib.request.urlopen(server.url + "/Version.xml", context=trusting).read()
         requests_before = len(server.requests)
         data = os.path.join(ctx.tmp, "data")
-        with Game(ctx.binary, data_dir=data, assets_dir=pkg) as game:
+        with Game(ctx.binary, data_dir=data, assets_dir=pkg, boot=False) as game:
             state, log = run_check(game, True)
             assert "连接热更新服务器失败，跳过远程版本更新" in log
             assert state["success"] and "远程版本：0.0" in log

@@ -1,0 +1,173 @@
+#include "ui/LoadingScene.h"
+
+#include <cmath>
+
+#include "content/AssetBundleManager.h"
+#include "content/HotFixChecker.h"
+#include "content/ResourceManager.h"
+#include "data/StaticDataManager.h"
+#include "map/MapDataManager.h"
+#include "platform/Log.h"
+#include "platform/ui/Node.h"
+#include "platform/ui/Text.h"
+#include "services/AudioManager.h"
+#include "shell/Config.h"
+#include "shell/Game.h"
+#include "shell/WorldTimeManager.h"
+#include "ui/ProgressBarComponent.h"
+
+LoadingScene::LoadingScene() = default;
+LoadingScene::~LoadingScene() = default;
+
+const char* LoadingScene::StepName(Step step) {
+    switch (step) {
+        case Step::CheckingVersion: return "checking_version";
+        case Step::WorldTime: return "world_time";
+        case Step::BundleIndex: return "bundle_index";
+        case Step::Preloading: return "preloading";
+        case Step::StaticData: return "static_data";
+        case Step::GlobalMapData: return "global_map_data";
+        case Step::EnterMap: return "enter_map";
+        case Step::Done: return "done";
+        case Step::Failed: return "failed";
+    }
+    return "";
+}
+
+void LoadingScene::Awake() {
+    loadingDesText = PropertyNode("loadingDesText");
+    percentText = PropertyNode("percentText");
+    if (platform::ui::Node* bar = PropertyNode("progressBar")) progressBar = bar->GetBehaviour<ProgressBarComponent>();
+    mErrorText = PropertyNode("errorText");
+    mRetryButton = PropertyNode("retryButton");
+    if (mErrorText) mErrorText->Hide();
+    if (mRetryButton) mRetryButton->Hide();
+}
+
+void LoadingScene::Start() { StartVersionCheck(); }
+
+void LoadingScene::StartVersionCheck() {
+    mStep = Step::CheckingVersion;
+    mHotFix = std::make_unique<HotFixChecker>();
+    mHotFix->StartCheckHotFix([this](bool success) { OnVersionChecked(success); });
+}
+
+void LoadingScene::OnVersionChecked(bool success) {
+    if (!success) {
+        Fail(mHotFix->FailureReason());
+        return;
+    }
+    StartEnterGame();
+}
+
+void LoadingScene::StartEnterGame() {
+    platform::LogInfo("开始进入游戏");
+    SetStatus("初始化配置");
+    mStep = Step::WorldTime;
+    mWorldTimeDone = false;
+    // A refresh already under way (refused here) is waited for all the same.
+    WorldTimeManager::GetInstance().UpdateWorldTime([this] { mWorldTimeDone = true; });
+}
+
+void LoadingScene::Update(float) {
+    switch (mStep) {
+        case Step::WorldTime:
+            if (!mWorldTimeDone && WorldTimeManager::GetInstance().IsUpdating()) return;
+            SetStatus("资源加载中");
+            UpdatePercent(0);
+            mStep = Step::BundleIndex;
+            [[fallthrough]];
+        case Step::BundleIndex:
+            // The screen itself came from the installation's own files; content now comes from
+            // the bundles the version check put in place.
+            ResourceManager::GetInstance().SetDevelopmentRoot("");
+            if (!AssetBundleManager::GetInstance().LoadAssetBundleConfig()) {
+                Fail("资源索引读取失败");
+                return;
+            }
+            preloadList = GetPreloadResList();
+            loadedCount = 0;
+            mStep = Step::Preloading;
+            [[fallthrough]];
+        case Step::Preloading:
+            if (loadedCount < preloadList.size()) {
+                ResourceManager::GetInstance().PreloadRes(preloadList[loadedCount]);
+                ++loadedCount;
+                UpdatePercent(static_cast<float>(loadedCount) / static_cast<float>(preloadList.size()) * 0.95f);
+                return;  // one resource per frame
+            }
+            SetStatus("加载配置");
+            if (!StaticDataManager::GetInstance().Init()) {
+                Fail("配置表读取失败");
+                return;
+            }
+            UpdatePercent(0.98f);
+            mStep = Step::StaticData;
+            return;
+        case Step::StaticData:
+            if (!MapDataManager::GetInstance().LoadGlobalMapData()) {
+                Fail("全局地图数据读取失败");
+                return;
+            }
+            UpdatePercent(1);
+            mStep = Step::GlobalMapData;
+            return;
+        case Step::GlobalMapData:
+            SetStatus("正在进入地图");
+            mStep = Step::EnterMap;
+            Game::Current().Scenes().LoadSceneAsync("MainScene");
+            return;
+        default: return;
+    }
+}
+
+std::vector<std::string> LoadingScene::GetPreloadResList() {
+    std::vector<std::string> list = {std::string(Config::DIALOG_PATH_ROOT) + "GameDialog.prefab"};
+    for (const char* bundle : {"ui_", "image_", "sound_", "map_data"}) {
+        auto paths = AssetBundleManager::GetInstance().GetAssetBundleFileFullPathList(bundle);
+        list.insert(list.end(), paths.begin(), paths.end());
+    }
+    return list;
+}
+
+void LoadingScene::UpdatePercent(float percent) {
+    if (percentText)
+        if (auto* text = percentText->GetText())
+            text->SetText(std::to_string(static_cast<int>(std::trunc(percent * 100))) + "%");
+    if (progressBar) progressBar->SetProgress(percent);
+}
+
+void LoadingScene::SetStatus(const std::string& text) {
+    if (!loadingDesText) return;
+    if (auto* label = loadingDesText->GetText()) label->SetText(text);
+}
+
+void LoadingScene::Fail(const std::string& what) {
+    mStep = Step::Failed;
+    mFailure = what;
+    platform::LogError("进入游戏失败：" + what);
+    if (mErrorText) {
+        if (auto* label = mErrorText->GetText()) label->SetText(what + "\n请检查网络和存储空间后点击重试");
+        mErrorText->Show();
+    }
+    if (mRetryButton) mRetryButton->Show();
+}
+
+void LoadingScene::ButtonEvent(const std::string& parameter) {
+    if (AudioManager* audio = AudioManager::GetInstance()) audio->PlayDefaultClickSound();
+    if (parameter != "retry" || mStep != Step::Failed) return;
+    if (mErrorText) mErrorText->Hide();
+    if (mRetryButton) mRetryButton->Hide();
+    mFailure.clear();
+    StartVersionCheck();
+}
+
+std::string LoadingScene::StatusText() const {
+    const auto* text = loadingDesText ? loadingDesText->GetText() : nullptr;
+    return text ? text->GetText() : std::string();
+}
+
+std::string LoadingScene::PercentText() const {
+    const auto* text = percentText ? percentText->GetText() : nullptr;
+    return text ? text->GetText() : std::string();
+}

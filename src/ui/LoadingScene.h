@@ -1,0 +1,55 @@
+#pragma once
+// The loading screen: runs the version check, then the enter-game sequence (world clock, bundle
+// index, one preload per frame, static tables, global map data) and switches to the main scene.
+// A failed step leaves the status line and percentage where they were and shows what failed,
+// with a button to try again.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "ui/BaseDialog.h"
+
+class HotFixChecker;
+class ProgressBarComponent;
+
+class LoadingScene : public BaseDialog {
+public:
+    // Where the sequence stands; "failed" stops it until the player retries.
+    enum class Step { CheckingVersion, WorldTime, BundleIndex, Preloading, StaticData, GlobalMapData, EnterMap, Done, Failed };
+
+    LoadingScene();
+    ~LoadingScene() override;
+    void Awake() override;
+    void Start() override;
+    void Update(float dt) override;
+    void ButtonEvent(const std::string& parameter) override;
+
+    void StartEnterGame();
+    void UpdatePercent(float percent);
+    static std::vector<std::string> GetPreloadResList();
+
+    Step CurrentStep() const { return mStep; }
+    static const char* StepName(Step step);
+    std::string StatusText() const;
+    std::string PercentText() const;
+    const std::string& FailureText() const { return mFailure; }
+
+private:
+    void StartVersionCheck();
+    void OnVersionChecked(bool success);
+    void SetStatus(const std::string& text);
+    void Fail(const std::string& what);
+
+    platform::ui::Node* loadingDesText = nullptr;
+    platform::ui::Node* percentText = nullptr;
+    ProgressBarComponent* progressBar = nullptr;
+    platform::ui::Node* mErrorText = nullptr;
+    platform::ui::Node* mRetryButton = nullptr;
+
+    std::vector<std::string> preloadList;
+    size_t loadedCount = 0;
+    Step mStep = Step::CheckingVersion;
+    bool mWorldTimeDone = false;
+    std::string mFailure;
+    std::unique_ptr<HotFixChecker> mHotFix;
+};
