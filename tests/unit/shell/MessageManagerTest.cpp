@@ -95,17 +95,14 @@ TEST(MessagePayloadText, EachKindHasItsTextForm) {
 
 TEST_F(MessageManagerTest, SelectionMessageMarksOnlyTheMatchingItem) {
     struct PropItem : IMessageHandler {
+        explicit PropItem(std::string id, bool shown = false) : propId(std::move(id)), selected(shown) {}
         std::string propId;
-        bool selected = false;
+        bool selected;
         void MessageCallbackHandler(const std::string&, const MessagePayload& msg) override {
             selected = std::get<std::string>(msg) == propId;
         }
     };
-    PropItem p1, p2, p3;
-    p1.propId = "p1";
-    p2.propId = "p2";
-    p3.propId = "p3";
-    p2.selected = true;
+    PropItem p1("p1"), p2("p2", true), p3("p3");
     for (auto* item : {&p1, &p2, &p3}) bus().AddListener(Constant::MSG_SELECT_PROP_ITEM_NOTIFY, item);
     bus().EmitMessage(Constant::MSG_SELECT_PROP_ITEM_NOTIFY, std::string("p1"));
     EXPECT_TRUE(p1.selected);
