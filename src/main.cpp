@@ -2,6 +2,7 @@
 #include "content/ContentStartup.h"
 #include "map/MapStartup.h"
 #include "player/PlayerStartup.h"
+#include "services/ServicesStartup.h"
 #include "shell/Game.h"
 #include "ui/GameScenes.h"
 #include "ui/UiStartup.h"
@@ -9,6 +10,7 @@
 int main(int argc, char** argv) {
     std::vector<Game::StartHook> startHooks = {
         // One line per subsystem that registers scenes, automation commands or state fields.
+        RegisterServicesStartup,
         RegisterContentStartup,
         RegisterMapStartup,
         RegisterPlayerStartup,

@@ -5,6 +5,7 @@
 #include "platform/AppPaths.h"
 #include "platform/DeploymentSettings.h"
 #include "platform/Log.h"
+#include "platform/Preferences.h"
 #include "platform/Random.h"
 #include "platform/audio/AudioDevice.h"
 #include "shell/Config.h"
@@ -38,6 +39,8 @@ int Game::Main(const std::vector<std::string>& args, std::vector<StartHook> star
     platform::DeploymentSettings settings;
     settings.LoadFile(paths.packagedDir + "/settings.ini");
     Config::Setup(paths, settings);
+    // The player's switches and the per-map start times; read once, before any service starts.
+    platform::Preferences::GetInstance().Load(Config::DATA_ROOT + "preferences.json");
     if (options->seed) platform::Random::GetInstance().Seed(*options->seed);
     platform::LogInfo("tapmarch " + std::string(Config::VERSION) + " data " + paths.dataDir + ", assets " +
                       paths.packagedDir + ", seed " + std::to_string(platform::Random::GetInstance().GetSeed()));

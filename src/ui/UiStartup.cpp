@@ -2,7 +2,6 @@
 
 #include "content/ResourceManager.h"
 #include "platform/AutomationChannel.h"
-#include "platform/Preferences.h"
 #include "platform/anim/SpriteAnimator.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/ui/Behaviour.h"
@@ -110,8 +109,6 @@ void RegisterUiStartup(Game& game) {
         [](platform::AssetKind, const std::string& path) { return ResourceManager::GetInstance().LoadAsset(path); },
         [](const std::string& path) { return ResourceManager::GetInstance().LoadResourceEditText(path); });
 
-    // The player's audio switches live in the preferences store of the data directory.
-    platform::Preferences::GetInstance().Load(Config::DATA_ROOT + "preferences.json");
     ProcessAudioManager().Init();
 
     auto& automation = game.App().Automation();

@@ -1,0 +1,70 @@
+#include "services/DataAnalyticsManager.h"
+
+#include <fstream>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/Log.h"
+#include "platform/Preferences.h"
+#include "shell/Config.h"
+#include "shell/Utils.h"
+#include "shell/WorldTimeManager.h"
+
+namespace {
+constexpr const char* kDeviceIdKey = "ANALYTICS_DEVICE_ID";
+}
+
+DataAnalyticsManager& DataAnalyticsManager::GetInstance() {
+    static DataAnalyticsManager instance;
+    return instance;
+}
+
+void DataAnalyticsManager::Init() {
+    platform::LogInfo("DataAnalytics init, channel " + Config::ANALYTICS_CHANNEL);
+    auto& preferences = platform::Preferences::GetInstance();
+    analyticsAccount = preferences.GetString(kDeviceIdKey);
+    if (analyticsAccount.empty()) {
+        analyticsAccount = Utils::RandomString(32);
+        preferences.SetString(kDeviceIdKey, analyticsAccount);
+        preferences.Save();
+    }
+    mEventFile = Config::DATA_ROOT + "analytics.jsonl";
+    Send("account", {{"type", "anonymous"}});
+    platform::LogInfo("DataAnalytics init done");
+}
+
+void DataAnalyticsManager::OnMapEvent(const std::string& mapId, const std::string& childMapId) {
+    Send("EnterMap", {{"EnterMap", mapId + "|" + childMapId}});
+}
+
+void DataAnalyticsManager::OnEvent(const std::string& eventId, const std::string& eventData) {
+    Send(eventId, {{eventId, eventData}});
+}
+
+void DataAnalyticsManager::SetLevel(int level) {
+    mLevel = level;
+    Send("level", {{"level", std::to_string(level)}});
+}
+
+void DataAnalyticsManager::OnStageBegin(const std::string& missionId) { Send("mission_begin", {{"mission", missionId}}); }
+
+void DataAnalyticsManager::OnStageCompleted(const std::string& missionId) {
+    Send("mission_completed", {{"mission", missionId}});
+}
+
+void DataAnalyticsManager::OnStageFail(const std::string& missionId) {
+    Send("mission_failed", {{"mission", missionId}, {"cause", ""}});
+}
+
+void DataAnalyticsManager::Send(const std::string& kind, const std::map<std::string, std::string>& parameters) {
+    if (mEventFile.empty()) return;
+    nlohmann::json line{{"event", kind},
+                        {"params", parameters},
+                        {"account", analyticsAccount},
+                        {"channel", Config::ANALYTICS_CHANNEL},
+                        {"time_ms", WorldTimeManager::GetInstance().GetNowTime()}};
+    std::ofstream out(mEventFile, std::ios::app);
+    // Analytics must never disturb play: a failed write is only logged.
+    if (!(out << line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) << '\n'))
+        platform::LogWarning("analytics event not written: " + mEventFile);
+}

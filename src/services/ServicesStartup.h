@@ -1,0 +1,5 @@
+#pragma once
+// Starts the platform services after the scheduler: advertising, then analytics.
+class Game;
+
+void RegisterServicesStartup(Game& game);
