@@ -115,7 +115,7 @@ public:
     // Attaches a behaviour made in code under its class name; it is awoken at once and started
     // at the next update. A registered class name also goes into the specs, so clones get one.
     void AddBehaviour(std::shared_ptr<Behaviour> behaviour, std::string typeName);
-    // Template form: the spec is kept for clones and a behaviour is made when the class is known.
+    // Template form: the description is kept for clones and a behaviour is made when the class is known.
     void AddBehaviourSpec(BehaviourSpec spec) { mBehaviourSpecs.push_back(std::move(spec)); }
     const std::vector<BehaviourSpec>& BehaviourSpecs() const { return mBehaviourSpecs; }
     // Makes the behaviours of every spec in the subtree and awakes them (after the whole subtree
