@@ -42,6 +42,7 @@ void LoadingScene::Awake() {
     mRetryButton = PropertyNode("retryButton");
     if (mErrorText) mErrorText->Hide();
     if (mRetryButton) mRetryButton->Hide();
+    UpdatePercent(0);  // the bar starts empty, whatever width the template drew it with
 }
 
 void LoadingScene::Start() { StartVersionCheck(); }
