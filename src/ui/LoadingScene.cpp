@@ -42,10 +42,14 @@ void LoadingScene::Awake() {
     mRetryButton = PropertyNode("retryButton");
     if (mErrorText) mErrorText->Hide();
     if (mRetryButton) mRetryButton->Hide();
-    UpdatePercent(0);  // the bar starts empty, whatever width the template drew it with
 }
 
-void LoadingScene::Start() { StartVersionCheck(); }
+void LoadingScene::Start() {
+    // The bar starts empty, whatever width the template drew it with (its own behaviour has
+    // woken by now).
+    UpdatePercent(0);
+    StartVersionCheck();
+}
 
 void LoadingScene::StartVersionCheck() {
     mStep = Step::CheckingVersion;

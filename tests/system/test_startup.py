@@ -56,6 +56,9 @@ def ntp_server():
 
 def test_headless_start_reaches_the_main_screen(ctx):
     with ntp_server() as ntp, Game(ctx.binary, env={"TAPMARCH_NTP_SERVER_URL": "127.0.0.1:%d" % ntp.port}) as game:
+        game.step(1)
+        bar = game.send("ui_nodes", under="LoadingScene/ProgressBar/Fill")["nodes"][0]
+        assert bar["rect"][2] == 0, "the bar starts empty"
         seen, log = run_to_main_scene(game)
         check_sequence(seen)
         assert [l for l in log if l["level"] != "log"] == [], [l for l in log if l["level"] != "log"]

@@ -31,8 +31,6 @@ TEST(LoadingScene, PercentLabelTruncatesAndTheBarFollows) {
     ASSERT_TRUE(loading);
     auto* bar = screen->Find("ProgressBar")->GetBehaviour<ProgressBarComponent>();
     ASSERT_TRUE(bar);
-    EXPECT_EQ(bar->Bar()->size.x, 0.0f);  // empty from the start, not as wide as the template drew it
-    EXPECT_EQ(loading->PercentText(), "0%");
     struct Case {
         float percent;
         const char* label;
