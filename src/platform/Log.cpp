@@ -1,8 +1,13 @@
 #include "platform/Log.h"
 
 #include <ctime>
+#include <filesystem>
 
 namespace platform {
+
+namespace {
+constexpr std::uintmax_t kMaxLogFileBytes = 4u << 20;
+}  // namespace
 
 const char* LogLevelName(LogLevel level) {
     switch (level) {
@@ -27,6 +32,10 @@ Log::~Log() {
 bool Log::OpenFile(const std::string& path) {
     std::lock_guard lock(mMutex);
     if (mFile) std::fclose(mFile);
+    // One earlier generation is kept, so the file cannot grow without end across runs.
+    std::error_code ec;
+    if (std::filesystem::file_size(path, ec) > kMaxLogFileBytes && !ec)
+        std::filesystem::rename(path, path + ".1", ec);
     mFile = std::fopen(path.c_str(), "a");
     return mFile != nullptr;
 }
