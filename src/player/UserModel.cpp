@@ -204,6 +204,8 @@ void UserModel::ClearExploreMaps(const std::string& mapId) {
 }
 
 void UserModel::AddBuff(const std::string& buffId, int64_t startTime) {
+    // The buffs are saved with the player, so a changed start time alone must be written too.
+    isChanged = true;
     auto it = buffs.find(buffId);
     if (it != buffs.end()) {
         it->second = startTime;
@@ -218,6 +220,7 @@ void UserModel::AddBuff(const std::string& buffId, int64_t startTime) {
 
 void UserModel::RemoveBuff(const std::string& buffId) {
     if (!buffs.erase(buffId)) return;
+    isChanged = true;
     const StaticData::Static_Buff_t* row = StaticDataInterface::BuffInfo().GetDataById(buffId);
     if (!row) return;
     ForEachPropertyPair(row->getPropertyTypes, row->getPropertyNumbers,

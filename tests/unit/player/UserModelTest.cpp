@@ -265,6 +265,36 @@ TEST_F(UserModelTest, BuffsApplyOnceAndReverseOnRemoval) {
     EXPECT_TRUE(u.buffs.empty());
 }
 
+// The active buffs are part of the saved record, so every change to them is saved, also one that
+// changes no property: a restarted countdown, a buff without amounts added or removed.
+TEST_F(UserModelTest, BuffChangesAreSavedEvenWhenNoPropertyChanges) {
+    UserModel& u = user();
+    u.AddBuff("courage", 1000);
+    u.SaveData();
+    ASSERT_FALSE(u.isChanged);
+
+    u.AddBuff("courage", 2000);  // the countdown starts again
+    EXPECT_TRUE(u.isChanged);
+    u.SaveData();
+    u.InitUserData();
+    EXPECT_EQ(u.buffs.find("courage")->second, 2000);
+
+    u.AddBuff("nothing", 3000);  // a buff whose row gives no amounts
+    EXPECT_TRUE(u.isChanged);
+    u.SaveData();
+    u.InitUserData();
+    EXPECT_TRUE(u.buffs.contains("nothing"));
+
+    u.RemoveBuff("nothing");
+    EXPECT_TRUE(u.isChanged);
+    u.SaveData();
+    u.InitUserData();
+    EXPECT_FALSE(u.buffs.contains("nothing"));
+
+    u.RemoveBuff("nothing");  // not active: nothing changes
+    EXPECT_FALSE(u.isChanged);
+}
+
 // The player model as the text placeholders' source of properties and building levels.
 TEST_F(UserModelTest, TextPlaceholdersReadThePlayer) {
     GameCommonFunction::SetTextPlayerSource(&user());
