@@ -1,5 +1,6 @@
 // Start-up cost of the static data: all eleven tables of the authoring tree, and the CSV reader on
-// a text table the size the full game's is expected to reach.
+// a text table the size the full game's is expected to reach. Also the player's recovery rates,
+// which the map controller reads from the configuration table every frame.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -9,6 +10,7 @@
 #include "data/CSVReader.h"
 #include "data/StaticDataManager.h"
 #include "platform/Log.h"
+#include "player/UserModel.h"
 
 namespace {
 
@@ -43,5 +45,21 @@ void BM_CsvReaderTextTable(benchmark::State& state) {
     state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(text.size()));
 }
 BENCHMARK(BM_CsvReaderTextTable)->Arg(5000)->Unit(benchmark::kMillisecond);
+
+// The five recovery rates of one frame: five configuration look-ups of keys longer than a short
+// string, so a look-up that copied its key would allocate five times per frame.
+void BM_PlayerRecoveryRatesPerFrame(benchmark::State& state) {
+    ResourceManager::GetInstance().SetDevelopmentRoot(kAssets);
+    platform::Log::GetInstance().SetEchoToStderr(false);
+    if (!StaticDataManager::GetInstance().Init()) state.SkipWithError("the static tables did not load");
+    UserModel& user = UserModel::GetInstance();
+    for (auto _ : state) {
+        float sum = user.GetPlayerRecoveryHp() + user.GetPlayerRecoveryAttack() + user.GetPlayerRecoveryDefense() +
+                    user.GetPlayerRecoveryWorkman() + user.GetPlayerRecoveryPeople();
+        benchmark::DoNotOptimize(sum);
+    }
+    StaticDataManager::GetInstance().Deinit();
+}
+BENCHMARK(BM_PlayerRecoveryRatesPerFrame)->Unit(benchmark::kNanosecond);
 
 }  // namespace

@@ -9,29 +9,29 @@ bool StaticConfig::Load() {
     });
 }
 
-int32_t StaticConfig::GetInt(const std::string& id) const {
-    auto it = mTable.find(id);
-    if (it == mTable.end()) return 0;
+int32_t StaticConfig::GetInt(std::string_view id) const {
+    const StaticData::Static_Config_t* row = Find(id);
+    if (!row) return 0;
     int32_t value = 0;
-    if (!ParseTableInt(it->second.value, value)) {
-        platform::LogError("配置值不是整数:" + id + "=" + it->second.value);
+    if (!ParseTableInt(row->value, value)) {
+        platform::LogError("配置值不是整数:" + std::string(id) + "=" + row->value);
         return 0;
     }
     return value;
 }
 
-float StaticConfig::GetFloat(const std::string& id) const {
-    auto it = mTable.find(id);
-    if (it == mTable.end()) return 0;
+float StaticConfig::GetFloat(std::string_view id) const {
+    const StaticData::Static_Config_t* row = Find(id);
+    if (!row) return 0;
     float value = 0;
-    if (!ParseTableFloat(it->second.value, value)) {
-        platform::LogError("配置值不是数字:" + id + "=" + it->second.value);
+    if (!ParseTableFloat(row->value, value)) {
+        platform::LogError("配置值不是数字:" + std::string(id) + "=" + row->value);
         return 0;
     }
     return value;
 }
 
-std::string StaticConfig::GetString(const std::string& id) const {
-    auto it = mTable.find(id);
-    return it == mTable.end() ? std::string() : it->second.value;
+std::string StaticConfig::GetString(std::string_view id) const {
+    const StaticData::Static_Config_t* row = Find(id);
+    return row ? row->value : std::string();
 }

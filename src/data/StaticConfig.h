@@ -2,6 +2,7 @@
 // Content tuning values by id (start values, recovery rates, warehouse caps, widget times).
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "data/StaticKeyedTable.h"
 #include "data/StaticRecords.h"
@@ -11,8 +12,9 @@ public:
     bool Load();
 
     // 0 for an absent id; a present value that is not a number logs an error and gives 0.
-    int32_t GetInt(const std::string& id) const;
-    float GetFloat(const std::string& id) const;
+    // The id is taken as a view: these are read every frame (recovery rates) and copy no key.
+    int32_t GetInt(std::string_view id) const;
+    float GetFloat(std::string_view id) const;
     // The empty string for an absent id.
-    std::string GetString(const std::string& id) const;
+    std::string GetString(std::string_view id) const;
 };

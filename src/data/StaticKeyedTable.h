@@ -1,16 +1,26 @@
 #pragma once
 // A static table stored as a map by its `id` column, where a repeated id fails the load.
 #include <initializer_list>
+#include <functional>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 
 #include "data/StaticTableLoader.h"
 
+// Hashes a key given as any kind of string, so that a look-up by a literal copies nothing.
+struct StaticKeyHash {
+    using is_transparent = void;
+    size_t operator()(std::string_view key) const { return std::hash<std::string_view>{}(key); }
+};
+
 template <typename Record>
 class StaticKeyedTable {
 public:
+    using Table = std::unordered_map<std::string, Record, StaticKeyHash, std::equal_to<>>;
+
     void Clear() { mTable.clear(); }
-    const std::unordered_map<std::string, Record>& GetAllData() const { return mTable; }
+    const Table& GetAllData() const { return mTable; }
 
 protected:
     // build(loader, row) makes the record of one CSV row; its id is the key.
@@ -29,10 +39,10 @@ protected:
         return !loader.Failed();
     }
 
-    const Record* Find(const std::string& id) const {
+    const Record* Find(std::string_view id) const {
         auto it = mTable.find(id);
         return it == mTable.end() ? nullptr : &it->second;
     }
 
-    std::unordered_map<std::string, Record> mTable;
+    Table mTable;
 };
