@@ -37,6 +37,8 @@ public:
 
 private:
     void ApplyVolume();
+    // False once another channel object has started a sound on the same mixer channel.
+    bool OwnsMixerChannel() const;
 
     bool mMusic;
     std::shared_ptr<AudioClip> mClip;
