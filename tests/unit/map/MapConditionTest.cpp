@@ -158,6 +158,39 @@ TEST_F(MapConditionTest, FirstFailingComparisonStopsTheEvaluation) {
     EXPECT_EQ(env.player.propertyReads, 1);
 }
 
+// Which random operands are drawn, and in which order, decides what a seeded game does: the left
+// operand before the right one, and nothing after the first comparison that fails.
+TEST_F(MapConditionTest, RandomOperandsAreDrawnLeftFirstAndOnlyUntilAComparisonFails) {
+    auto& random = platform::Random::GetInstance();
+    for (uint64_t seed = 1; seed <= 20; ++seed) {
+        random.Seed(seed);
+        const int32_t first = random.Range(0, 1000000), second = random.Range(0, 1000000), third = random.Range(0, 1000000);
+        if (first == second) continue;
+
+        Condition pair;
+        pair.parameters.emplace().push_back({Random(0, 1000000), JudgeType::LT, Random(0, 1000000)});
+        random.Seed(seed);
+        EXPECT_EQ(manager.IsCondtionTrue(pair), first < second) << "seed " << seed;
+        EXPECT_EQ(random.Range(0, 1000000), third) << "seed " << seed;
+
+        // The first comparison fails (a draw is at most 1000000), so the second draws nothing.
+        Condition stops;
+        stops.parameters.emplace();
+        stops.parameters->push_back({Random(0, 1000000), JudgeType::GT, Constant(2000000)});
+        stops.parameters->push_back({Random(0, 1000000), JudgeType::GT, Constant(0)});
+        random.Seed(seed);
+        EXPECT_FALSE(manager.IsCondtionTrue(stops));
+        EXPECT_EQ(random.Range(0, 1000000), second) << "seed " << seed;
+
+        // A failing switch test comes before any draw.
+        stops.switch1 = SwitchCondition{1, true};
+        stops.parameters->at(0).judgeType = JudgeType::LT;
+        random.Seed(seed);
+        EXPECT_FALSE(manager.IsCondtionTrue(stops));
+        EXPECT_EQ(random.Range(0, 1000000), first) << "seed " << seed;
+    }
+}
+
 TEST_F(MapConditionTest, OperationParameterChangesEmitsAndMarks) {
     maptest::MessageCounter messages;
     VariableData& vars = MapVariables();
