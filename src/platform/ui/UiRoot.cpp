@@ -181,7 +181,10 @@ void UiRoot::DrawNode(Renderer& renderer, Node& node, const WorldTransform& pare
 
     if (Text* text = node.GetText()) {
         int width = static_cast<int>(size.x + 0.5f);
-        if (!text->CacheMatches(width) || !text->texture.Current(renderer)) {
+        // Made again when what it shows changed, or when its picture was made for another
+        // renderer; a label that shows nothing has no picture and needs none.
+        bool otherRenderer = text->textureWidth > 0 && !text->texture.Current(renderer);
+        if (!text->CacheMatches(width) || otherRenderer) {
             SDL_Surface* surface = RenderTextSurface(*text, width);
             text->texture.Replace(renderer, surface);
             text->textureWidth = surface ? surface->w : 0;

@@ -91,6 +91,31 @@ TEST(UiText, ChineseLabelDrawsColouredPixelsAndIsCached) {
     EXPECT_EQ(text.renderCount, 3u);
 }
 
+TEST(UiText, ALabelWithNothingToShowIsNotLaidOutAgainEveryFrame) {
+    auto& headless = uitest::Headless();
+    struct Case {
+        const char* text;
+        int visibleUnits;
+    };
+    // Empty, markup only, and a reveal that has not started: no picture, and none made per frame.
+    for (const Case& c : {Case{"", -1}, Case{"<color=red></color>", -1}, Case{"文字", 0}}) {
+        platform::ui::UiRoot ui;
+        auto node = Node::Create("Label");
+        node->size = {400, 80};
+        auto& text = node->AddText();
+        text.SetText(c.text);
+        text.maxVisibleUnits = c.visibleUnits;
+        ui.Root().AddChild(node);
+        for (int frame = 0; frame < 3; ++frame) ui.Render(headless.GetRenderer());
+        EXPECT_EQ(text.renderCount, 1u) << c.text;
+        text.maxVisibleUnits = -1;
+        text.SetText("文字");
+        ui.Render(headless.GetRenderer());
+        ui.Render(headless.GetRenderer());
+        EXPECT_EQ(text.renderCount, 2u) << c.text;
+    }
+}
+
 TEST(UiText, WrapsAtTheWidthAndKeepsLatinWordsWhole) {
     uitest::Headless();
     const platform::Color white{255, 255, 255, 255};
