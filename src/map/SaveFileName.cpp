@@ -6,7 +6,8 @@ namespace {
 
 constexpr char kHex[] = "0123456789ABCDEF";
 
-// The files that sit directly in the save directory beside the map directories.
+// The files that sit directly in the save directory beside the map directories; the player's
+// backup and set-aside copies add endings to "user_data".
 constexpr std::array<std::string_view, 2> kRootFiles = {"user_data", "global_variable_data"};
 
 bool NeedsEscape(unsigned char c) { return c < 0x20 || c == 0x7F || c == '/' || c == '\\' || c == '%'; }
@@ -58,11 +59,13 @@ std::string SaveFileName::Decode(std::string_view name) {
 
 std::string SaveFileName::MapDirectory(std::string_view mapId) {
     for (std::string_view reserved : kRootFiles) {
-        if (mapId == reserved) {
-            // Escaping the first letter keeps the name readable and distinct from the file.
+        // The root file itself and its companions ("user_data.bak", "user_data.tmp", ...).
+        bool taken = mapId.substr(0, reserved.size()) == reserved && (mapId.size() == reserved.size() || mapId[reserved.size()] == '.');
+        if (taken) {
+            // Escaping the first letter keeps the name readable and distinct from the files.
             std::string out;
             AppendEscaped(out, static_cast<unsigned char>(mapId.front()));
-            out += mapId.substr(1);
+            out += Encode(mapId.substr(1));
             return out;
         }
     }

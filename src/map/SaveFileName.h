@@ -2,8 +2,8 @@
 // Map ids and element ids become directory and file names below the save directory. A plain id
 // keeps its name; anything that could leave the directory or clash with the save machinery (a
 // path separator, "." or "..", a control character, "%", a ".tmp" ending that the atomic writes
-// use for their temporary files, the names of the root's own files) is written with %XX escapes,
-// which Decode turns back into the id.
+// use for their temporary files, the names of the root's own files and their companions such as
+// "user_data.bak") is written with %XX escapes, which Decode turns back into the id.
 #include <string>
 #include <string_view>
 

@@ -171,8 +171,17 @@ TEST(SaveFileNames, PlainIdsKeepTheirNamesUnsafeOnesAreEscapedReversibly) {
         EXPECT_EQ(SaveFileName::Decode(c.name), c.id);
         EXPECT_EQ(c.name.find('/'), std::string::npos);
     }
-    EXPECT_EQ(SaveFileName::MapDirectory("user_data"), "%75ser_data");
-    EXPECT_EQ(SaveFileName::Decode("%75ser_data"), "user_data");
+    // The names of the root's files and their companions (the player's backup, temporary and
+    // set-aside copies) are never taken by a map's directory.
+    for (const Case& c : std::vector<Case>{{"user_data", "%75ser_data"},
+                                           {"user_data.bak", "%75ser_data.bak"},
+                                           {"user_data.unreadable-5", "%75ser_data.unreadable-5"},
+                                           {"global_variable_data.tmp", "%67lobal_variable_data%2Etmp"},
+                                           {"user_data./x", "%75ser_data.%2Fx"}}) {
+        EXPECT_EQ(SaveFileName::MapDirectory(c.id), c.name);
+        EXPECT_EQ(SaveFileName::Decode(c.name), c.id);
+    }
+    EXPECT_EQ(SaveFileName::MapDirectory("user_data2"), "user_data2");
     EXPECT_EQ(SaveFileName::Decode("%zz"), "%zz");
     EXPECT_EQ(SaveFileName::ElementFile("m1"), "element_m1");
 }
