@@ -158,16 +158,40 @@ def test_a_missing_remote_version_file_counts_as_no_server(ctx):
 
 
 def test_a_remote_major_version_above_the_package_stops_the_check(ctx):
+    """Whether or not the remote file is enabled: a new application is needed either way."""
     with ContentServer(os.path.join(ctx.tmp, "served")) as server:
         pkg = setup_package(ctx, server_url=server.url)
-        serve_remote(ctx, "2.0.0", ten_files(" remote", changed=range(10)), server.url)
+        served = serve_remote(ctx, "2.0.0", ten_files(" remote", changed=range(10)), server.url)
+        enabled = read(os.path.join(served, "Version.xml"))
+        for enable in ("true", "false"):
+            with open(os.path.join(served, "Version.xml"), "wb") as f:
+                f.write(enabled.replace(b'Enable="true"', b'Enable="%s"' % enable.encode()))
+            del server.requests[:]
+            data = os.path.join(ctx.tmp, "data-" + enable)
+            with Game(ctx.binary, data_dir=data, assets_dir=pkg, boot=False) as game:
+                state, log = run_check(game, True)
+                assert not state["success"] and "2.0.0" in state["reason"], enable
+                assert "大版本更新,本地版本：0.0,远程版本:2.0.0" in log, enable
+                assert state["fetched"] == [] and server.requests == ["/tapmarch/Version.xml"], enable
+            assert not os.path.exists(os.path.join(bundle_dir(data), "Version.xml")), enable
+
+
+def test_a_missing_remote_index_fails_after_the_fetch_and_writes_nothing(ctx):
+    with ContentServer(os.path.join(ctx.tmp, "served")) as server:
+        pkg = setup_package(ctx, server_url=server.url)
+        served = serve_remote(ctx, "1.0.1", ten_files(" remote", changed=(4,)), server.url)
+        os.remove(os.path.join(served, "AssetBundleConfig.xml"))
         data = os.path.join(ctx.tmp, "data")
         with Game(ctx.binary, data_dir=data, assets_dir=pkg, boot=False) as game:
             state, log = run_check(game, True)
-            assert not state["success"] and "2.0.0" in state["reason"]
-            assert "大版本更新,本地版本：0.0,远程版本:2.0.0" in log
-            assert state["fetched"] == [] and server.requests == ["/tapmarch/Version.xml"]
+            assert not state["success"] and state["reason"], state
+            assert "GetTextForRemote error: " + server.url + "/AssetBundleConfig.xml" in log
+            # The files are fetched all the same; only the index and version file stay unwritten.
+            assert server.requests == ["/tapmarch/Version.xml", "/tapmarch/AssetBundleConfig.xml", "/tapmarch/b_4"]
+            assert len(state["fetched"]) == 10
+        assert read(os.path.join(bundle_dir(data), "b_4")) == read(os.path.join(served, "b_4"))
         assert not os.path.exists(os.path.join(bundle_dir(data), "Version.xml"))
+        assert not os.path.exists(os.path.join(bundle_dir(data), "AssetBundleConfig.xml"))
 
 
 def test_a_disabled_remote_file_counts_as_no_remote_version(ctx):
