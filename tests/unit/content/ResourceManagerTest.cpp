@@ -150,7 +150,8 @@ TEST_F(ResourceLoading, IndexKeepsTheFirstOfTwoEqualCrcsAndListsByExactBundleNam
 }
 
 TEST_F(ResourceLoading, IndexRefusesBundleNamesThatLeaveTheDirectory) {
-    WriteFile(dir.parent_path() / "outside_", "x");
+    // A real bundle outside the directory, which would open if the name were joined as given.
+    WriteBundle(dir.parent_path() / "outside_", {{"x.txt", "outside"}});
     std::vector<ABBase> entries;
     for (std::string bad : {"../outside_", "/etc/passwd", "sub/x", "a\\b", "..", "", "tab\tname"})
         entries.push_back(Entry("Assets/Bad/" + std::to_string(entries.size()) + ".txt", bad));
