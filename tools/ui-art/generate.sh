@@ -79,6 +79,54 @@ icon "$GAME/workman.png" '#8e6e53' 工
 icon "$GAME/people.png" '#27ae60' 人
 icon "$GAME/prestige.png" '#8e44ad' 威
 
+# Element pictures of the image table (Csv/ImageRes.csv: file name -> Game/Image/<name>.png).
+tile() { # file colour glyph
+  convert -size 96x96 xc:none -fill "$2" -stroke '#2b1d0e' -strokewidth 4 -draw 'roundrectangle 3,3 92,92 18,18' \
+    -font "$FONT" -pointsize 48 -fill white -stroke none -gravity center -annotate +0+2 "$3" $PNG "$1"
+}
+tile "$GAME/tree.png" '#3f8f3a' 树
+tile "$GAME/rock.png" '#7f8c8d' 石
+tile "$GAME/iron_ore.png" '#34495e' 矿
+tile "$GAME/wheat.png" '#c9a227' 麦
+tile "$GAME/bandit.png" '#8e2c2c' 贼
+tile "$GAME/wolf.png" '#5d5d6e' 狼
+tile "$GAME/bandit_chief.png" '#6b1010' 首
+tile "$GAME/villager.png" '#b07a4a' 民
+tile "$GAME/elder.png" '#8e6e53' 长
+tile "$GAME/merchant.png" '#16a085' 商
+tile "$GAME/road.png" '#a08060' 路
+tile "$GAME/gate.png" '#6e4b2a' 门
+tile "$GAME/chest.png" '#b8860b' 箱
+tile "$GAME/well.png" '#2980b9' 井
+tile "$GAME/farm.png" '#7a9a2e' 田
+tile "$GAME/lumber.png" '#8b5a2b' 伐
+tile "$GAME/quarry.png" '#95a5a6' 采
+tile "$GAME/mine.png" '#2c3e50' 矿
+tile "$GAME/market.png" '#d35400' 市
+tile "$GAME/barracks.png" '#c0392b' 兵
+tile "$GAME/smithy.png" '#555555' 铁
+tile "$GAME/house.png" '#a0522d' 居
+tile "$GAME/warehouse.png" '#7f6a3a' 仓
+tile "$GAME/gift.png" '#8e44ad' 礼
+
+# Prop and shop icons (Csv/Prop.csv imageId, Csv/Shop.csv icon -> Game/Image/<name>.png).
+icon "$GAME/prop_axe.png" '#8b5a2b' 斧
+icon "$GAME/prop_pickaxe.png" '#5d6d7e' 镐
+icon "$GAME/prop_key.png" '#b8860b' 钥
+icon "$GAME/prop_herb.png" '#27ae60' 药
+icon "$GAME/prop_token.png" '#c0392b' 令
+icon "$GAME/prop_brick.png" '#7b8a8b' 砖
+icon "$GAME/prop_silk.png" '#d35490' 绸
+icon "$GAME/prop_scroll.png" '#a67c52' 书
+
+# The world map's cells: frames of a child map not yet entered and entered, and its sides
+# (open on the current child map, closed on one not yet entered, closed on one entered).
+rounded "$UI/map001.png" 100 100 10 '#3a3a3a' '#1e1e1e'
+rounded "$UI/map002.png" 100 100 10 '#c9a227' '#6b5310'
+convert -size 60x10 xc:'#56c24a' $PNG "$UI/map008.png"
+convert -size 60x10 xc:'#1e1e1e' $PNG "$UI/map009.png"
+convert -size 60x10 xc:'#6b5310' $PNG "$UI/map010.png"
+
 TMP=$(mktemp -d)
 mp3() { # name sox-synth-args...
   name=$1; shift
@@ -90,4 +138,19 @@ mp3 tap synth 0.12 square 600 fade 0 0.12 0.1 vol 0.4
 mp3 reward synth 0.4 sine 880:1760 fade 0 0.4 0.3 vol 0.6
 mp3 bgm_main synth 1 pluck C4 synth 1 pluck E4 synth 1 pluck G4 synth 1 pluck C5 repeat 1 vol 0.5
 mp3 bgm_map synth 1 pluck A3 synth 1 pluck C4 synth 1 pluck E4 synth 1 pluck A4 repeat 1 vol 0.5
+# The default music of a map and the sounds the game plays by name.
+mp3 game_bg2 synth 1 pluck D4 synth 1 pluck F4 synth 1 pluck A4 synth 1 pluck D5 repeat 1 vol 0.5
+mp3 get_gold synth 0.3 sine 1320:2640 fade 0 0.3 0.2 vol 0.6
+mp3 tap_default synth 0.1 square 500 fade 0 0.1 0.08 vol 0.4
+mp3 tap_monster_default synth 0.15 sawtooth 220 fade 0 0.15 0.12 vol 0.5
+mp3 tap_collection_default synth 0.12 triangle 700 fade 0 0.12 0.1 vol 0.5
+# The sounds of the sound table (Csv/SoundRes.csv: file name -> Game/Sound/<name>.mp3).
+mp3 chop synth 0.15 brownnoise fade 0 0.15 0.12 vol 0.6
+mp3 mine synth 0.12 square 900 fade 0 0.12 0.1 vol 0.4
+mp3 harvest synth 0.25 pinknoise fade 0.05 0.25 0.15 vol 0.5
+mp3 sword synth 0.2 whitenoise fade 0 0.2 0.18 vol 0.4
+mp3 coin synth 0.2 sine 1760:2200 fade 0 0.2 0.15 vol 0.6
+mp3 door synth 0.4 sine 120:80 fade 0 0.4 0.3 vol 0.7
+mp3 chest synth 0.35 sine 660:1320 fade 0 0.35 0.25 vol 0.6
+mp3 upgrade synth 0.6 sine 440:1760 fade 0 0.6 0.4 vol 0.6
 rm -rf "$TMP"

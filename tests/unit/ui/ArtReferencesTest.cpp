@@ -1,0 +1,85 @@
+// Every picture and sound the game names (in its tables, its property icons and its code) is a
+// file of the authoring tree that decodes, so none of them shows as missing in play.
+#include <gtest/gtest.h>
+
+#include <set>
+
+#include "content/ResourceManager.h"
+#include "data/GameCommonFunction.h"
+#include "data/StaticDataInterface.h"
+#include "data/StaticDataManager.h"
+#include "platform/FileSystem.h"
+#include "platform/audio/AudioClip.h"
+#include "platform/audio/AudioDevice.h"
+#include "platform/ui/Offscreen.h"
+#include "platform/ui/Sprite.h"
+#include "shell/Config.h"
+#include "shell/PlayerPropertyType.h"
+
+namespace {
+
+const std::string kAssets = std::string(TAPMARCH_SOURCE_DIR) + "/assets/";
+
+class ArtReferences : public ::testing::Test {
+protected:
+    void SetUp() override {
+        platform::ui::Offscreen::Get();
+        ASSERT_TRUE(platform::audio::AudioDevice::GetInstance().Open());
+        ResourceManager::GetInstance().SetDevelopmentRoot(kAssets);
+        ASSERT_TRUE(StaticDataManager::GetInstance().Init());
+    }
+    void TearDown() override {
+        StaticDataInterface::Deinit();
+        ResourceManager::GetInstance().SetDevelopmentRoot("");
+    }
+
+    static void ExpectImage(const std::string& path, const std::string& where) {
+        auto bytes = platform::FileSystem::GetInstance().ReadFile(kAssets + path);
+        ASSERT_TRUE(bytes.has_value()) << where << ": no file " << path;
+        EXPECT_NE(platform::ui::Sprite::Decode(path, *bytes), nullptr) << where << ": " << path;
+    }
+    static void ExpectSound(const std::string& path, const std::string& where) {
+        auto bytes = platform::FileSystem::GetInstance().ReadFile(kAssets + path);
+        ASSERT_TRUE(bytes.has_value()) << where << ": no file " << path;
+        auto clip = platform::audio::AudioClip::Decode(path, *bytes);
+        ASSERT_NE(clip, nullptr) << where << ": " << path;
+        EXPECT_GT(clip->Length(), 0) << where << ": " << path;
+    }
+};
+
+TEST_F(ArtReferences, TablesNameOnlyExistingPictures) {
+    const std::string root = Config::IMAGE_RES_PATH_ROOT;
+    ASSERT_FALSE(StaticDataInterface::ImageResInfo().GetAllData().empty());
+    for (const auto& [id, row] : StaticDataInterface::ImageResInfo().GetAllData())
+        ExpectImage(root + row.fileName + ".png", "ImageRes " + id);
+    for (const auto& [id, row] : StaticDataInterface::PropInfo().GetAllData())
+        ExpectImage(root + row.imageId + ".png", "Prop " + id);
+    for (const auto& row : StaticDataInterface::ShopInfo().GetAllData()) ExpectImage(root + row.icon + ".png", "Shop " + row.id);
+}
+
+TEST_F(ArtReferences, PropertyIconsAndTheCodesPicturesExist) {
+    std::set<std::string> icons;
+    for (int type = 0; type < kPlayerPropertyTypeCount; ++type) {
+        std::string path = GameCommonFunction::GetImagePathByPlayerPropertyType(static_cast<PlayerPropertyType>(type));
+        if (!path.empty()) icons.insert(path);
+    }
+    EXPECT_GE(icons.size(), 10u);
+    // The settings switches and the world map's cells.
+    for (const char* name : {"buttonOpen.png", "btnClose.png", "map001.png", "map002.png", "map008.png", "map009.png",
+                             "map010.png"})
+        icons.insert(std::string(Config::IMAGE_PATH_ROOT) + name);
+    for (const std::string& path : icons) ExpectImage(path, "named by the game");
+}
+
+TEST_F(ArtReferences, TablesAndCodeNameOnlyExistingSounds) {
+    const std::string root = Config::SOUND_RES_PATH_ROOT;
+    ASSERT_FALSE(StaticDataInterface::SoundResInfo().GetAllData().empty());
+    for (const auto& [id, row] : StaticDataInterface::SoundResInfo().GetAllData())
+        ExpectSound(root + row.fileName + ".mp3", "SoundRes " + id);
+    // The click of every button, the default map music, the reward and the default tap sounds.
+    for (const char* name : {"button.mp3", "game_bg2.mp3", "get_gold.mp3", "tap_default.mp3", "tap_monster_default.mp3",
+                             "tap_collection_default.mp3"})
+        ExpectSound(root + name, "named by the game");
+}
+
+}  // namespace
