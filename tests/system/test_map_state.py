@@ -1,5 +1,73 @@
-"""The map's part of the automation state: the current map and child map, the global variables."""
+"""The map's part of the automation state: the current map and child map, the global variables,
+and the global variables the real binary reads from a save at start-up."""
+import os
+import time
+
 from driver import Game
+from peers import FakeNtpServer, ntp_reply
+
+# A global variable file as another writer of the stored form leaves it: byte-order mark, keyed
+# dictionaries, an inner element with its own namespace declaration.
+SAVED_GLOBALS = """\ufeff<?xml version="1.0" encoding="utf-8"?>
+<VariableData xmlns:xsi="http://www.w3.org/2001/XMLSchema-instance" xmlns:xsd="http://www.w3.org/2001/XMLSchema">
+  <parameters>
+    <item>
+      <key>
+        <int xmlns:xsd="http://www.w3.org/2001/XMLSchema">3</int>
+      </key>
+      <value>
+        <float>1.5</float>
+      </value>
+    </item>
+    <item>
+      <key>
+        <int>-8</int>
+      </key>
+      <value>
+        <float>2.5E+02</float>
+      </value>
+    </item>
+  </parameters>
+  <switchs>
+    <item>
+      <key>
+        <int>2</int>
+      </key>
+      <value>
+        <boolean>true</boolean>
+      </value>
+    </item>
+  </switchs>
+  <isChanged>false</isChanged>
+</VariableData>
+"""
+
+
+def start_with_globals(ctx, text):
+    """A data directory holding text as the global variable file: (directory, path of the file)."""
+    data_dir = os.path.join(ctx.tmp, "data")
+    path = os.path.join(data_dir, "SaveData", "global_variable_data")
+    os.makedirs(os.path.dirname(path))
+    with open(path, "w", encoding="utf-8", newline="") as out:
+        out.write(text)
+    return data_dir, path
+
+
+def run_to_main_scene(game, max_frames=2000):
+    log = []
+    for _ in range(max_frames):
+        game.step(1)
+        state = game.state()
+        log += state["log"]
+        if state["scene"] == "MainScene":
+            return state, log
+        if state["loading"] and state["loading"]["step"] == "failed":
+            raise AssertionError("start-up failed: %s" % state["loading"]["error"])
+    raise AssertionError("no main scene after %d frames" % max_frames)
+
+
+def ntp_server():
+    return FakeNtpServer(lambda request: ntp_reply(time.time()))
 
 
 def test_map_state_fields(ctx):
@@ -10,3 +78,29 @@ def test_map_state_fields(ctx):
         assert state["map"]["loaded"] is False
         assert state["global_variables"] == {"parameters": {}, "switches": [], "changed": False}
         assert game.quit() == 0
+
+
+def test_saved_global_variables_are_read_at_start(ctx):
+    data_dir, path = start_with_globals(ctx, SAVED_GLOBALS)
+    with ntp_server() as ntp:
+        with Game(ctx.binary, data_dir=data_dir, env={"TAPMARCH_NTP_SERVER_URL": "127.0.0.1:%d" % ntp.port}) as game:
+            state, log = run_to_main_scene(game)
+            assert state["global_variables"] == {"parameters": {"3": 1.5, "-8": 250.0}, "switches": [2],
+                                                 "changed": False}, state["global_variables"]
+            assert not [line for line in log if line["level"] != "log"], log
+            assert game.quit() == 0
+
+
+def test_unreadable_global_variables_start_empty_and_stay_on_disk(ctx):
+    broken = SAVED_GLOBALS.replace("<float>1.5</float>", "<float>1,5</float>")
+    data_dir, path = start_with_globals(ctx, broken)
+    with ntp_server() as ntp:
+        with Game(ctx.binary, data_dir=data_dir, env={"TAPMARCH_NTP_SERVER_URL": "127.0.0.1:%d" % ntp.port}) as game:
+            state, log = run_to_main_scene(game)
+            assert state["global_variables"] == {"parameters": {}, "switches": [], "changed": False}
+            warnings = [line["text"] for line in log if line["level"] == "warning"]
+            assert [w for w in warnings if w.startswith("此xml无法转成对象: " + path + ",")], warnings
+            assert game.quit() == 0
+    # Nothing was changed, so nothing overwrote the file.
+    with open(path, encoding="utf-8", newline="") as saved:
+        assert saved.read() == broken
