@@ -310,7 +310,10 @@ void UserModel::InitUserData() {
     if (copy) {
         platform::LogError("玩家存档无法读取，已从备份恢复:" + backup);
         LoadFrom(*copy);
-        isChanged = true;  // the next save puts a readable user_data back
+        // Put a readable user_data back at once: until then a restart would find no save, begin a
+        // first run and overwrite the backup at its first save.
+        isChanged = true;
+        SaveData();
         return;
     }
     platform::LogError("玩家存档和备份都无法读取，重新开始游戏");

@@ -154,8 +154,11 @@ def test_unreadable_record_falls_back_to_its_backup_and_is_kept(ctx):
         log = run_to_main_scene(game)
         player = game.state()["player"]
         assert player["properties"]["GOLD"] == 777 and player["props"] == {"axe": 2}
-        assert player["changed"] is True, "the next save puts a readable record back"
         assert [l for l in log if l["level"] == "error" and "备份" in l["text"]], log
+        # A readable record is back before any save of the game, so a crash now loses nothing.
+        assert player["changed"] is False
+        with open(os.path.join(saves, "user_data"), encoding="utf-8-sig") as f:
+            assert "<gold>777</gold>" in f.read()
         assert game.quit() == 0
     aside = [name for name in os.listdir(saves) if name.startswith("user_data.unreadable-")]
     assert len(aside) == 1, os.listdir(saves)

@@ -435,10 +435,13 @@ TEST_P(UnreadableSave, FallsBackToTheLastGoodCopy) {
     ASSERT_EQ(SetAside().size(), 1u);
     std::string kept = platform::FileSystem::GetInstance().ReadFile(dir.Path("SaveData/" + SetAside()[0])).value_or("");
     EXPECT_EQ(kept, platform::FileSystem::GetInstance().ReadFile(std::string(TAPMARCH_FIXTURES_DIR) + "/player/" + GetParam().fixture));
-    // The next save puts a readable user_data back.
-    EXPECT_TRUE(u.isChanged);
-    u.SaveData();
+    // A readable user_data is back at once: a restart before the next save (a crash, a kill)
+    // must not find the save missing and begin a first run that later overwrites the backup.
+    EXPECT_FALSE(u.isChanged);
     EXPECT_TRUE(BinarySerializeOpt::XmlDeserialize<UserSaveData>(UserModel::SaveFilePath()).has_value());
+    u.InitUserData();
+    EXPECT_EQ(u.gold, 1000);
+    EXPECT_EQ(u.GetBuildingLevel("farm"), 3);
 }
 
 TEST_P(UnreadableSave, WithoutAGoodCopyStartsAfreshAndKeepsTheFile) {
