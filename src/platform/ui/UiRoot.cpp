@@ -202,8 +202,8 @@ void UiRoot::DrawNode(Renderer& renderer, Node& node, const WorldTransform& pare
                 if (text->align == HAlign::Center) x = rect.x + (rect.w - w) / 2;
                 if (text->align == HAlign::Right) x = rect.x + rect.w - w;
             }
-            Color tint{255, 255, 255, text->color.a};
-            DrawTexture(renderer, texture, nullptr, {x, y, w, h}, world.rotation, tint, world.alpha);
+            // Each run's colour, its alpha included, is in the picture already.
+            DrawTexture(renderer, texture, nullptr, {x, y, w, h}, world.rotation, {255, 255, 255, 255}, world.alpha);
         }
     }
 

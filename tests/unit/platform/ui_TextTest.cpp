@@ -91,6 +91,31 @@ TEST(UiText, ChineseLabelDrawsColouredPixelsAndIsCached) {
     EXPECT_EQ(text.renderCount, 3u);
 }
 
+TEST(UiText, ATranslucentColourIsAppliedOnce) {
+    auto& headless = uitest::Headless();
+    struct Case {
+        const char* text;
+        platform::Color color;
+    };
+    // Half-transparent white over black is mid grey, whether the label's colour or markup says so.
+    for (const Case& c : {Case{"一", {255, 255, 255, 128}}, Case{"<color=#ffffff80>一</color>", {255, 255, 255, 255}}}) {
+        platform::ui::UiRoot ui;
+        auto node = Node::Create("Label");
+        node->size = {400, 200};
+        auto& text = node->AddText();
+        text.fontSize = 160;
+        text.color = c.color;
+        text.SetText(c.text);
+        ui.Root().AddChild(node);
+        headless.GetRenderer().Clear({0, 0, 0, 255});
+        ui.Render(headless.GetRenderer());
+        int brightest = 0;
+        for (int y = 540; y < 740; ++y)
+            for (int x = 160; x < 560; ++x) brightest = std::max<int>(brightest, headless.Pixel(x, y).r);
+        EXPECT_NEAR(brightest, 128, 6) << c.text;
+    }
+}
+
 TEST(UiText, ALabelWithNothingToShowIsNotLaidOutAgainEveryFrame) {
     auto& headless = uitest::Headless();
     struct Case {
