@@ -16,11 +16,17 @@ std::string_view TrimView(std::string_view text) {
     return text;
 }
 
+// Drops a leading "+", which the schema forms allow; false when another sign follows ("+-1").
+bool DropPlusSign(std::string_view& text) {
+    if (text.empty() || text.front() != '+') return true;
+    text.remove_prefix(1);
+    return text.empty() || (text.front() != '+' && text.front() != '-');
+}
+
 template <typename I>
 bool ParseInteger(std::string_view text, I& value) {
     text = TrimView(text);
-    if (!text.empty() && text.front() == '+') text.remove_prefix(1);
-    if (text.empty() || text.front() == '+') return false;
+    if (!DropPlusSign(text) || text.empty()) return false;
     I parsed{};
     auto result = std::from_chars(text.data(), text.data() + text.size(), parsed);
     if (result.ec != std::errc() || result.ptr != text.data() + text.size()) return false;
@@ -44,8 +50,7 @@ bool ParseFloat(std::string_view text, F& value) {
         value = std::numeric_limits<F>::quiet_NaN();
         return true;
     }
-    if (!text.empty() && text.front() == '+') text.remove_prefix(1);
-    if (text.empty()) return false;
+    if (!DropPlusSign(text) || text.empty()) return false;
     // from_chars would also take "inf", "nan" and hexadecimal-free words; the schema forms hold
     // only digits, a sign, a point and an exponent.
     for (char c : text)
