@@ -225,6 +225,26 @@ TEST_F(SaveStorageTest, FirstEntryCreatesTheDirectoryOnly) {
                                                                             "保存地图运行数据完成"}));
 }
 
+TEST_F(SaveStorageTest, StoredStartTimeIsTakenOnlyWhenItParses) {
+    struct Case {
+        std::string stored;
+        int64_t startTime;
+        bool marked;
+    };
+    for (const Case& c : std::vector<Case>{{"1700000000123", 1700000000123, false},
+                                           {"-5", -5, false},
+                                           {"0", 0, false},
+                                           {"", MapEnvironment::kStartMs, true},
+                                           {"abc", MapEnvironment::kStartMs, true},
+                                           {"12x", MapEnvironment::kStartMs, true},
+                                           {"99999999999999999999", MapEnvironment::kStartMs, true}}) {
+        platform::Preferences::GetInstance().SetString("MAP_START_TIME_m", c.stored);
+        ASSERT_TRUE(manager.LoadMapData("m", "1")) << c.stored;
+        EXPECT_EQ(Runtime().mapStartTime(), c.startTime) << c.stored;
+        EXPECT_EQ(Runtime().isStartTimeChanged, c.marked) << c.stored;
+    }
+}
+
 TEST_F(SaveStorageTest, SavedStateLoadsBackAndUnchangedStatesAreNotRewritten) {
     ASSERT_TRUE(manager.LoadMapData("m", "1"));
     Runtime().variableData.SetParameter(3, 1.5f);
