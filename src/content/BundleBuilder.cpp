@@ -82,8 +82,8 @@ BundleBuildResult BundleBuilder::Build(const BundleMap& map, const BundleBuildOp
             errors.push_back(path + " is in no bundle: add a rule for it to the bundle map");
             continue;
         }
-        if (!FileTool::IsPlainFileName(*bundle)) {
-            errors.push_back(path + ": bundle name \"" + *bundle + "\" is no plain file name");
+        if (!FileTool::IsBundleFileName(*bundle)) {
+            errors.push_back(path + ": bundle name \"" + *bundle + "\" is no plain file name, names the index or the version file or ends in .tmp");
             continue;
         }
         uint32_t crc = Crc32::GetCrc32(path);

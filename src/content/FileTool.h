@@ -12,4 +12,8 @@ struct FileTool {
     // addresses: only a plain file name is accepted (not empty, no "/" or "\", not "." or "..",
     // no control character).
     static bool IsPlainFileName(std::string_view name);
+    // A bundle's file name: plain, neither the index nor the version file (they live in the same
+    // directory) and not ending in ".tmp" (the temporary name every file there is written under
+    // before it is renamed): a bundle of such a name would be overwritten.
+    static bool IsBundleFileName(std::string_view name);
 };

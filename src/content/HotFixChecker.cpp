@@ -109,7 +109,7 @@ void HotFixChecker::OnRemoteVersion(const std::string& text) {
 }
 
 bool HotFixChecker::AcceptName(const std::string& name) {
-    if (FileTool::IsPlainFileName(name)) return true;
+    if (FileTool::IsBundleFileName(name)) return true;
     platform::LogError("非法的资源文件名，已跳过:" + name);
     ++mRejectedNames;
     return false;

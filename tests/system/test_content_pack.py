@@ -99,6 +99,11 @@ def test_pack_stops_on_broken_input_and_writes_nothing(ctx):
         assert result.returncode == 1 and message in result.stderr, (message, result.stderr)
         assert not os.path.exists(out)
 
+    # A bundle named like the version file (or index) would be overwritten by it.
+    tree = write_tree(os.path.join(ctx.tmp, "tree"), FILES, "Version.xml Assets/**\n")
+    result = pack(ctx, tree, os.path.join(ctx.tmp, "out"), "1.0.0", check=False)
+    assert result.returncode == 1 and 'bundle name "Version.xml"' in result.stderr, result.stderr
+
     tree = write_tree(os.path.join(ctx.tmp, "tree"), FILES, "ui_ Assets/UI/**\nnonsense\n")
     result = pack(ctx, tree, os.path.join(ctx.tmp, "out"), "1.0.0", check=False)
     assert result.returncode == 1 and "BundleMap.txt:2:" in result.stderr

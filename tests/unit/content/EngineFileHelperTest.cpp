@@ -68,6 +68,9 @@ TEST(EngineFileHelper, PackagedTextReadsOrLogsTwoErrors) {
 TEST(FileTool, PlainFileNames) {
     for (const char* good : {"ui_", "map_data", "a.b", "中文", "..a"}) EXPECT_TRUE(FileTool::IsPlainFileName(good)) << good;
     for (const char* bad : {"", ".", "..", "a/b", "/abs", "a\\b", "line\nbreak", "\x7f"}) EXPECT_FALSE(FileTool::IsPlainFileName(bad)) << bad;
+    // Bundles share their directory with the index, the version file and the temporary files.
+    for (const char* good : {"ui_", "Version.xml.bak", "a.tmp2"}) EXPECT_TRUE(FileTool::IsBundleFileName(good)) << good;
+    for (const char* bad : {"Version.xml", "AssetBundleConfig.xml", "ui_.tmp", "../x"}) EXPECT_FALSE(FileTool::IsBundleFileName(bad)) << bad;
 }
 
 }  // namespace

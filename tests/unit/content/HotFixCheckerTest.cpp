@@ -103,7 +103,7 @@ TEST(HotFixChecker, PatchNamesThatLeaveTheDirectoryFailTheCheck) {
     WriteFile(dir / "pkg/ok_", "ok");
     WriteFile(dir / "outside", "x");
     std::string md5 = MD5Manager::GetInstance().BuildFileMd5((dir / "pkg/ok_").string()).value();
-    VersionInfo version{true, "", "1.0.0", "http://127.0.0.1:9", {{"ok_", md5, 2}, {"../outside", md5, 1}}};
+    VersionInfo version{true, "", "1.0.0", "http://127.0.0.1:9", {{"ok_", md5, 2}, {"../outside", md5, 1}, {"Version.xml", md5, 1}}};
     WriteFile(dir / "pkg/Version.xml", version.ToXml());
     WriteFile(dir / "pkg/AssetBundleConfig.xml", AssetBundleConfig{"1.0.0", {}}.ToXml());
     LogCapture log;
@@ -115,6 +115,8 @@ TEST(HotFixChecker, PatchNamesThatLeaveTheDirectoryFailTheCheck) {
     ASSERT_EQ(calls, 1);
     EXPECT_FALSE(result);
     EXPECT_TRUE(log.Has(platform::LogLevel::Error, "非法的资源文件名，已跳过:../outside"));
+    // A bundle named like the version file would replace it while the fetch runs.
+    EXPECT_TRUE(log.Has(platform::LogLevel::Error, "非法的资源文件名，已跳过:Version.xml"));
     EXPECT_EQ(checker.WorkList().size(), 1u);
     EXPECT_FALSE(fs::exists(dir / "data/Version.xml"));
     EXPECT_EQ(ReadFile(dir / "outside"), "x");
