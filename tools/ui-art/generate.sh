@@ -28,8 +28,10 @@ rounded "$UI/tip_bg.png" 560 80 20 '#000000b0' '#00000000'
 rounded "$UI/topbar.png" 720 200 0 '#3b2a1a' '#22170c'
 rounded "$UI/tabbar.png" 720 140 0 '#3b2a1a' '#22170c'
 rounded "$UI/tab_select.png" 130 120 16 '#f0c05a80' '#f0c05a'
-rounded "$UI/bar_bg.png" 120 16 6 '#1a1a1a' '#000000'
-rounded "$UI/bar_fill.png" 120 16 6 '#56c24a' '#2d7a25'
+# Bars are stretched to any width (the loading bar to 600, the property bars to 90): plain
+# vertical shading, so that no end cap or border is smeared by the stretch.
+convert -size 120x16 gradient:'#0c0c0c'-'#2e2e2e' $PNG "$UI/bar_bg.png"
+convert -size 120x16 gradient:'#8ee07e'-'#2d7a25' $PNG "$UI/bar_fill.png"
 rounded "$UI/buttonOpen.png" 120 56 28 '#56c24a' '#2d7a25'
 rounded "$UI/btnClose.png" 120 56 28 '#8a8a8a' '#4a4a4a'
 convert -size 120x120 xc:none -fill none -stroke '#f0c05a' -strokewidth 12 -draw 'arc 10,10 110,110 0,290' $PNG "$UI/loading_circle.png"
