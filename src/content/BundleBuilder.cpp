@@ -59,6 +59,9 @@ BundleBuildResult BundleBuilder::Build(const BundleMap& map, const BundleBuildOp
     auto& fileSystem = platform::FileSystem::GetInstance();
 
     if (Config::AB_KEY.empty()) errors.push_back("the setting AB_KEY is empty");
+    // The game refuses a version file it cannot order, and then cannot start.
+    if (!VersionInfo::IsDottedNumbers(options.contentVersion))
+        errors.push_back("the content version \"" + options.contentVersion + "\" is not dotted decimal numbers (such as 1.2.3)");
     auto salt = platform::Base64Decode(Config::AB_SALT);
     if (!salt || salt->size() != 16) errors.push_back("the setting AB_SALT is not 16 bytes of Base64");
     auto iv = platform::Base64Decode(Config::AB_IV);

@@ -6,8 +6,7 @@
 
 #include "platform/Log.h"
 
-namespace {
-bool IsDottedNumbers(const std::string& version) {
+bool VersionInfo::IsDottedNumbers(std::string_view version) {
     if (version.empty()) return false;
     size_t digits = 0;
     for (char c : version) {
@@ -23,6 +22,7 @@ bool IsDottedNumbers(const std::string& version) {
     return digits > 0 && digits <= 9;
 }
 
+namespace {
 std::string FormatSize(float size) {
     std::ostringstream out;
     out.precision(9);

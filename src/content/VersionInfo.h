@@ -23,8 +23,11 @@ struct VersionInfo {
     std::string HotFixUrl;
     std::vector<Patch> Patches;
 
+    // Dotted decimal numbers of at most nine digits each ("1.2.3"): what the version comparison
+    // can order.
+    static bool IsDottedNumbers(std::string_view version);
     // Nullopt (and a warning naming source) for text that is no version file, or whose Version is
-    // not dotted decimal numbers, which the version comparison could not order.
+    // not dotted decimal numbers.
     static std::optional<VersionInfo> FromXml(std::string_view text, const std::string& source);
     std::string ToXml() const;
 };

@@ -99,6 +99,12 @@ def test_pack_stops_on_broken_input_and_writes_nothing(ctx):
         assert result.returncode == 1 and message in result.stderr, (message, result.stderr)
         assert not os.path.exists(out)
 
+    # A content version the game could not order would stop every start.
+    tree = write_tree(os.path.join(ctx.tmp, "tree"), FILES, MAP)
+    result = pack(ctx, tree, os.path.join(ctx.tmp, "out"), "1.0-beta", check=False)
+    assert result.returncode == 1 and 'content version "1.0-beta"' in result.stderr, result.stderr
+    assert not os.path.exists(os.path.join(ctx.tmp, "out"))
+
     # A bundle named like the version file (or index) would be overwritten by it.
     tree = write_tree(os.path.join(ctx.tmp, "tree"), FILES, "Version.xml Assets/**\n")
     result = pack(ctx, tree, os.path.join(ctx.tmp, "out"), "1.0.0", check=False)
