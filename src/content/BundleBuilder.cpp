@@ -104,6 +104,15 @@ BundleBuildResult BundleBuilder::Build(const BundleMap& map, const BundleBuildOp
         }
         files.push_back({path, assetName, *bundle});
     }
+    // The loader keys opened bundles by the CRC-32 of their names as well.
+    std::unordered_map<uint32_t, std::string> bundleByCrc;
+    for (const auto& [bundle, names] : namesByBundle) {
+        uint32_t crc = Crc32::GetCrc32(bundle);
+        auto [seen, added] = bundleByCrc.emplace(crc, bundle);
+        if (!added)
+            errors.push_back("bundles " + seen->second + " and " + bundle + " have the same Crc " + std::to_string(crc) +
+                             ": the loader could not tell them apart; rename one");
+    }
     for (const auto& [bundle, names] : namesByBundle) {
         for (const std::string& dependency : map.DependenciesOf(bundle))
             if (!namesByBundle.contains(dependency))

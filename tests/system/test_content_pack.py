@@ -99,6 +99,13 @@ def test_pack_stops_on_broken_input_and_writes_nothing(ctx):
         assert result.returncode == 1 and message in result.stderr, (message, result.stderr)
         assert not os.path.exists(out)
 
+    # Bundle names are keys of the loader too: csv_pfcxpytzcn and csv_uablaijhsa share a CRC-32
+    # while their paths do not.
+    tree = write_tree(os.path.join(ctx.tmp, "tree"), {"Assets/Game/Csv/uablaijhsa.csv": "a", "Assets/Game/Csv/pfcxpytzcn.txt": "b"},
+                      "csv_{stem} Assets/Game/Csv/*\n")
+    result = pack(ctx, tree, os.path.join(ctx.tmp, "out"), "1.0.0", check=False)
+    assert result.returncode == 1 and "bundles csv_pfcxpytzcn and csv_uablaijhsa have the same Crc" in result.stderr, result.stderr
+
     # A content version the game could not order would stop every start.
     tree = write_tree(os.path.join(ctx.tmp, "tree"), FILES, MAP)
     result = pack(ctx, tree, os.path.join(ctx.tmp, "out"), "1.0-beta", check=False)
