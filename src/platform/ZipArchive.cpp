@@ -1,5 +1,8 @@
 #include "platform/ZipArchive.h"
 
+#include <exception>
+#include <stdexcept>
+
 #include <zip.h>
 
 namespace platform {
@@ -14,6 +17,7 @@ std::string ErrorText(zip_error_t* error) {
 // 1980-01-01 00:00:00, the first moment a zip entry can carry: a fixed stamp keeps output stable.
 constexpr zip_uint16_t kDosTime = 0;
 constexpr zip_uint16_t kDosDate = (0 << 9) | (1 << 5) | 1;
+constexpr zip_uint64_t kMaxExpansion = 1032;
 }  // namespace
 
 std::unique_ptr<ZipArchive> ZipArchive::Open(ByteBuffer bytes, std::string& error) {
@@ -59,7 +63,18 @@ std::optional<std::string> ZipArchive::Read(const std::string& name, std::string
         error = std::string("cannot open ") + name + ": " + zip_strerror(mZip);
         return std::nullopt;
     }
-    std::string out(stat.size, '\0');
+    // The declared size comes from the file itself: a damaged entry may claim more than the
+    // archive could hold (deflate expands at most about 1,032 times) or than memory allows.
+    std::string out;
+    const zip_uint64_t limit = static_cast<zip_uint64_t>(mBytes.Size()) * kMaxExpansion + 1024;
+    try {
+        if (stat.size > limit) throw std::length_error("beyond the archive");
+        out.resize(stat.size);
+    } catch (const std::exception&) {
+        zip_fclose(file);
+        error = "damaged entry " + name + ": claims " + std::to_string(stat.size) + " bytes";
+        return std::nullopt;
+    }
     zip_int64_t got = out.empty() ? 0 : zip_fread(file, out.data(), out.size());
     bool ok = got == static_cast<zip_int64_t>(out.size());
     if (!ok) error = std::string("cannot read ") + name + ": " + zip_file_strerror(file);

@@ -63,3 +63,25 @@ TEST(ZipArchive, WriterRefusesDuplicateNames) {
 }
 
 }  // namespace
+
+namespace {
+
+// An entry whose headers claim far more bytes than the archive could hold is refused as
+// damaged, without trying to allocate what it claims.
+TEST(ZipArchive, EntryClaimingAHugeSizeIsRefused) {
+    std::string zip = Build({{"a.png", "hello"}});  // stored, so only the size fields lie
+    auto patch = [&zip](const std::string& signature, size_t sizeOffset) {
+        size_t at = zip.find(signature);
+        ASSERT_NE(at, std::string::npos);
+        for (int i = 0; i < 4; ++i) zip[at + sizeOffset + static_cast<size_t>(i)] = i == 0 ? '\xF0' : '\xFF';
+    };
+    patch(std::string("PK\x03\x04", 4), 22);
+    patch(std::string("PK\x01\x02", 4), 24);
+    std::string error;
+    auto archive = platform::ZipArchive::Open(Buffer(zip), error);
+    ASSERT_TRUE(archive) << error;
+    EXPECT_FALSE(archive->Read("a.png", error).has_value());
+    EXPECT_NE(error.find("claims"), std::string::npos) << error;
+}
+
+}  // namespace
