@@ -10,7 +10,6 @@
 #include "shell/Game.h"
 
 namespace {
-std::unique_ptr<HotFixChecker> gChecker;
 
 const char* KindName(platform::AssetKind kind) {
     switch (kind) {
@@ -26,29 +25,32 @@ const char* KindName(platform::AssetKind kind) {
 
 void RegisterContentStartup(Game& game) {
     auto& automation = game.App().Automation();
+    // The channel owns the check it started, so it ends with the application, before the web
+    // helpers it uses are torn down at exit.
+    auto checker = std::make_shared<std::unique_ptr<HotFixChecker>>();
     // {"cmd":"check_hot_fix","check_hot_fix":true}: starts the version check; the content server
     // is consulted only when asked (the game's own setting keeps it off).
-    automation.AddCommand("check_hot_fix", [](const platform::Json& request) {
+    automation.AddCommand("check_hot_fix", [checker](const platform::Json& request) {
         HotFixOptions options;
         if (request.contains("check_hot_fix")) {
             if (!request["check_hot_fix"].is_boolean()) throw platform::AutomationError("check_hot_fix must be a boolean");
             options.checkHotFix = request["check_hot_fix"].get<bool>();
         }
-        gChecker = std::make_unique<HotFixChecker>(options);
-        gChecker->StartCheckHotFix(nullptr);
+        *checker = std::make_unique<HotFixChecker>(options);
+        (*checker)->StartCheckHotFix(nullptr);
         return platform::Json{{"started", true}};
     });
-    automation.AddStateField("hot_fix", [] {
-        if (!gChecker) return platform::Json(nullptr);
+    automation.AddStateField("hot_fix", [checker] {
+        if (!*checker) return platform::Json(nullptr);
         platform::Json workList = platform::Json::array();
-        for (const Patch& patch : gChecker->WorkList()) workList.push_back(patch.Name);
-        return platform::Json{{"running", gChecker->IsRunning()},
-                              {"finished", gChecker->IsFinished()},
-                              {"success", gChecker->Succeeded()},
-                              {"reason", gChecker->FailureReason()},
+        for (const Patch& patch : (*checker)->WorkList()) workList.push_back(patch.Name);
+        return platform::Json{{"running", (*checker)->IsRunning()},
+                              {"finished", (*checker)->IsFinished()},
+                              {"success", (*checker)->Succeeded()},
+                              {"reason", (*checker)->FailureReason()},
                               {"work_list", workList},
-                              {"fetched", gChecker->FetchedAddresses()},
-                              {"total_size", gChecker->TotalSize()}};
+                              {"fetched", (*checker)->FetchedAddresses()},
+                              {"total_size", (*checker)->TotalSize()}};
     });
     automation.AddCommand("load_asset_bundle_config", [](const platform::Json&) {
         bool loaded = AssetBundleManager::GetInstance().LoadAssetBundleConfig();
