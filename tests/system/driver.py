@@ -10,6 +10,15 @@ class GameError(RuntimeError):
     pass
 
 
+def window_env():
+    """Environment for a run with a real window. Under a sanitizer build leak checking is off
+    there: the X11 and GL drivers are unloaded before the check and their leaks show up as
+    unknown modules outside the game's code (headless runs keep it on)."""
+    if os.environ.get("TAPMARCH_SANITIZED"):
+        return {"ASAN_OPTIONS": "detect_leaks=0"}
+    return {}
+
+
 class Game:
     """One running `tapmarch --headless --control -` process.
 
@@ -31,6 +40,8 @@ class Game:
             args += ["--start-scene", "none"]
         args += list(extra_args)
         full_env = dict(os.environ)
+        if not headless:
+            full_env.update(window_env())
         full_env.update(env or {})
         self.stderr_lines = []
         self.proc = subprocess.Popen(args, stdin=subprocess.PIPE, stdout=subprocess.PIPE, stderr=subprocess.PIPE,

@@ -5,7 +5,7 @@ import signal
 import subprocess
 import time
 
-from driver import Game
+from driver import Game, window_env
 
 
 def xvfb_display(ctx):
@@ -46,7 +46,7 @@ def test_window_screenshot_and_quit(ctx):
 def test_terminate_signal_ends_the_window_cleanly(ctx):
     xvfb, display = xvfb_display(ctx)
     try:
-        env = dict(os.environ, DISPLAY=display, SDL_AUDIODRIVER="dummy")
+        env = dict(os.environ, DISPLAY=display, SDL_AUDIODRIVER="dummy", **window_env())
         proc = subprocess.Popen([ctx.binary, "--data-dir", os.path.join(ctx.tmp, "data")], env=env,
                                 stdout=subprocess.PIPE, stderr=subprocess.PIPE)
         time.sleep(1.5)
