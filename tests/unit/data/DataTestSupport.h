@@ -1,5 +1,6 @@
 #pragma once
-// Shared by the static-data and player tests: log capture and a temporary content tree.
+// Shared by the static-data, map and player tests: log capture, a temporary content tree and a
+// file system whose writes fail part-way.
 #include <unistd.h>
 
 #include <filesystem>
@@ -8,6 +9,7 @@
 #include <vector>
 
 #include "content/ResourceManager.h"
+#include "platform/FileSystem.h"
 #include "platform/Log.h"
 
 namespace testsupport {
@@ -86,6 +88,15 @@ public:
 
 private:
     std::string mPrevious;
+};
+
+// Writes only the first half of what it is given, then reports a failure (a full disk, a crash).
+class HalfWritingFileSystem : public platform::FileSystem {
+protected:
+    bool WriteAll(int fd, std::string_view bytes) override {
+        platform::FileSystem::WriteAll(fd, bytes.substr(0, bytes.size() / 2));
+        return false;
+    }
 };
 
 }  // namespace testsupport

@@ -393,15 +393,6 @@ TEST_F(SaveStorageTest, UnreadableElementFilesAreSkippedOneByOne) {
     EXPECT_EQ(warnings[2], "LoadData fail:element_c1");
 }
 
-// Writes only the first half of what it is given, then reports a failure.
-class HalfWritingFileSystem : public platform::FileSystem {
-protected:
-    bool WriteAll(int fd, std::string_view bytes) override {
-        platform::FileSystem::WriteAll(fd, bytes.substr(0, bytes.size() / 2));
-        return false;
-    }
-};
-
 TEST_F(SaveStorageTest, AFailedWriteLeavesEveryPreviousFileIntact) {
     ASSERT_TRUE(manager.LoadMapData("m", "1"));
     Runtime().variableData.SetParameter(1, 1);
@@ -417,7 +408,7 @@ TEST_F(SaveStorageTest, AFailedWriteLeavesEveryPreviousFileIntact) {
     manager.GetElementRuntimeData("m1")->mCurTapTimes(2);
     manager.GetMapGlobalData().variableData.SetSwitch(5, true);
     Runtime().mapStartTime(123);
-    HalfWritingFileSystem failing;
+    testsupport::HalfWritingFileSystem failing;
     platform::FileSystem::SetInstance(&failing);
     {
         LogCapture log;

@@ -464,15 +464,6 @@ INSTANTIATE_TEST_SUITE_P(Cases, UnreadableSave,
                                            UnreadableCase{"DuplicateKey", "user_data_duplicate_key.xml"}),
                          [](const ::testing::TestParamInfo<UnreadableCase>& info) { return std::string(info.param.name); });
 
-// Writes only the first half of what it is given, then reports a failure (a full disk, a crash).
-class HalfWritingFileSystem : public platform::FileSystem {
-protected:
-    bool WriteAll(int fd, std::string_view bytes) override {
-        platform::FileSystem::WriteAll(fd, bytes.substr(0, bytes.size() / 2));
-        return false;
-    }
-};
-
 TEST_F(UserModelTest, WriteFailedHalfWayKeepsTheOldSave) {
     UserModel& u = user();
     u.UpdateProperty(Type::GOLD, Op::EQUAL, 555);
@@ -481,7 +472,7 @@ TEST_F(UserModelTest, WriteFailedHalfWayKeepsTheOldSave) {
     ASSERT_FALSE(old.empty());
 
     u.UpdateProperty(Type::GOLD, Op::EQUAL, 777);
-    HalfWritingFileSystem failing;
+    testsupport::HalfWritingFileSystem failing;
     platform::FileSystem::SetInstance(&failing);
     {
         LogCapture log;
