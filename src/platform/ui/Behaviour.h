@@ -27,11 +27,9 @@ public:
 
     // The node this behaviour drives; nullptr once the node is gone.
     Node* GetNode() const { return mNode.lock().get(); }
-    std::shared_ptr<Node> NodePtr() const { return mNode.lock(); }
     // True while the node exists and has not been destroyed.
     bool IsAlive() const;
     const std::string& TypeName() const { return mTypeName; }
-    bool IsStarted() const { return mStarted; }
 
     // A template property, or fallback when absent.
     const std::string& Property(std::string_view key, const std::string& fallback = Empty()) const;

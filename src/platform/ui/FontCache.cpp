@@ -59,13 +59,6 @@ const std::string& FontCache::FontPath() {
     return mPath;
 }
 
-void FontCache::SetFontPath(const std::string& path) {
-    CloseAll();
-    mPath = path;
-    mResolved = true;
-    mReportedFailure = false;
-}
-
 bool FontCache::HasGlyph(uint32_t codepoint) {
     TTF_Font* font = Get(24, false, false);
     return font && TTF_GlyphIsProvided32(font, codepoint);

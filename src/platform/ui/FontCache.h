@@ -20,8 +20,6 @@ public:
     const std::string& FontPath();
     // Whether the font has a real glyph for the character (no missing-glyph box).
     bool HasGlyph(uint32_t codepoint);
-    // Uses this font file from now on (closes the fonts opened so far).
-    void SetFontPath(const std::string& path);
 
     // Closes every font; the frame loop calls it before SDL_ttf shuts down.
     void CloseAll();

@@ -12,12 +12,6 @@ void Image::SetSpritePath(std::string path) {
     mTriedLoad = false;
 }
 
-void Image::SetSprite(std::shared_ptr<Sprite> sprite) {
-    mSprite = std::move(sprite);
-    mSpritePath = mSprite ? mSprite->Name() : std::string();
-    mTriedLoad = true;
-}
-
 Sprite* Image::ShownSprite() {
     if (mOverride) return mOverride.get();
     if (!mSprite && !mTriedLoad && !mSpritePath.empty()) {

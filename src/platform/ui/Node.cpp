@@ -67,13 +67,6 @@ void Node::SetAsLastSibling() {
         }
 }
 
-size_t Node::SiblingIndex() const {
-    if (!mParent) return 0;
-    for (size_t i = 0; i < mParent->mChildren.size(); ++i)
-        if (mParent->mChildren[i].get() == this) return i;
-    return 0;
-}
-
 Node* Node::FindChild(std::string_view name) const {
     for (const auto& child : mChildren)
         if (child->mName == name) return child.get();
@@ -188,8 +181,6 @@ void Node::Destroy() {
     MarkDestroyed();
     PendingDestroy().push_back(shared_from_this());
 }
-
-size_t Node::PendingDestroyCount() { return PendingDestroy().size(); }
 
 void Node::FlushDestroyed() {
     auto& pending = PendingDestroy();

@@ -53,7 +53,6 @@ public:
     // Takes the node out of its parent; the caller gets the ownership.
     std::shared_ptr<Node> Detach();
     void SetAsLastSibling();
-    size_t SiblingIndex() const;
     // A direct child by name, a "/"-separated path of names below this node, or the first node of
     // that name anywhere below (depth first, child order). nullptr when absent.
     Node* FindChild(std::string_view name) const;
@@ -78,7 +77,6 @@ public:
     bool IsDestroyed() const { return mDestroyed; }
     // Removes every node destroyed since the last call (OnDestroy of their behaviours first).
     static void FlushDestroyed();
-    static size_t PendingDestroyCount();
 
     Vec2 localPosition;
     Vec2 size;

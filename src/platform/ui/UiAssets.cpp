@@ -51,10 +51,6 @@ std::shared_ptr<Sprite> UiAssets::LoadSprite(const std::string& path) {
     return std::dynamic_pointer_cast<Sprite>(Load(AssetKind::Sprite, path));
 }
 
-std::shared_ptr<UiTemplate> UiAssets::LoadTemplate(const std::string& path) {
-    return std::dynamic_pointer_cast<UiTemplate>(Load(AssetKind::DialogTemplate, path));
-}
-
 std::string UiAssets::LoadText(const std::string& path) {
     if (!mTextLoader || path.empty()) return {};
     try {

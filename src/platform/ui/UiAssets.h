@@ -11,7 +11,6 @@
 namespace platform::ui {
 
 class Sprite;
-class UiTemplate;
 
 class UiAssets {
 public:
@@ -26,7 +25,6 @@ public:
     void UseLooseFiles(const std::string& root);
 
     std::shared_ptr<Sprite> LoadSprite(const std::string& path);
-    std::shared_ptr<UiTemplate> LoadTemplate(const std::string& path);
     std::shared_ptr<LoadedAsset> Load(AssetKind kind, const std::string& path);
     std::string LoadText(const std::string& path);
 

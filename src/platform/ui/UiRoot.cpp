@@ -274,7 +274,6 @@ bool UiRoot::Press(Node& buttonNode) {
 
 bool UiRoot::Pointer(const PointerEvent& event) {
     Vec2 screen{event.x, event.y};
-    mLastPointer = ScreenToWorld(screen);
     Node* target = HitTest(screen);
     if (event.kind == PointerEvent::Kind::Down) {
         Node* button = ButtonAt(screen);

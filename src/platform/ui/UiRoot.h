@@ -38,8 +38,6 @@ public:
     Node* ButtonAt(Vec2 screen);
     // Presses the button of node as a tap would.
     static bool Press(Node& buttonNode);
-    // The last pointer position in world space.
-    Vec2 LastPointerWorld() const { return mLastPointer; }
     // Per-frame counters of the last Render, for tests and benchmarks.
     size_t DrawnNodes() const { return mDrawnNodes; }
 
@@ -51,7 +49,6 @@ private:
     std::shared_ptr<Node> mRoot;
     std::vector<std::shared_ptr<Behaviour>> mScratch;
     std::weak_ptr<Node> mPressed;
-    Vec2 mLastPointer;
     size_t mDrawnNodes = 0;
 };
 
