@@ -44,19 +44,17 @@ bool Tween::AdvanceTo(float elapsed) {
         return true;
     }
     mElapsed = elapsed;
-    if (elapsed < mDelay) return false;
-    float t = elapsed - mDelay;
     if (!mBegun) {
         mBegun = true;
         Begin();
     }
     float length = Duration();
-    bool done = length <= 0 || t >= length * mLoops;
+    bool done = length <= 0 || elapsed >= length * mLoops;
     int loop = mLoops - 1;
     float p = 1;
     if (!done) {
-        loop = std::min(static_cast<int>(t / length), mLoops - 1);
-        p = std::min((t - loop * length) / length, 1.0f);
+        loop = std::min(static_cast<int>(elapsed / length), mLoops - 1);
+        p = std::min((elapsed - loop * length) / length, 1.0f);
     }
     if (mLoopType == LoopType::Yoyo && loop % 2 == 1) p = 1 - p;
     Apply(Evaluate(mEase, p), loop);

@@ -1,6 +1,6 @@
 #pragma once
 // One animation of a value over time. A tween runs from the next TweenManager update on; its
-// start value is read when it starts (after its delay), so it moves from wherever the node is
+// start value is read when it starts, so it moves from wherever the node is
 // then. Completion callbacks run inside TweenManager::Update, that is in a later frame than the
 // one that made the tween. A tween bound to a node stops quietly (no callback) once that node is
 // destroyed. Loops repeat the animation; incremental loops continue from where the last ended.
@@ -19,7 +19,6 @@ public:
     virtual ~Tween() = default;
 
     Tween& SetEase(Ease ease) { mEase = ease; return *this; }
-    Tween& SetDelay(float seconds) { mDelay = seconds; return *this; }
     Tween& SetLoops(int loops, LoopType type = LoopType::Restart) { mLoops = loops < 1 ? 1 : loops; mLoopType = type; return *this; }
     Tween& OnComplete(std::function<void()> callback) { mOnComplete = std::move(callback); return *this; }
 
@@ -27,10 +26,9 @@ public:
     void Kill(bool complete = false);
     bool IsActive() const { return !mKilled && !mFinished; }
     bool IsFinished() const { return mFinished; }
-    Ease GetEase() const { return mEase; }
-    // One loop's length; the whole length is Duration() × loops (+ delay).
+    // One loop's length; the whole length is Duration() × loops.
     virtual float Duration() const { return mDuration; }
-    float TotalDuration() const { return mDelay + Duration() * mLoops; }
+    float TotalDuration() const { return Duration() * mLoops; }
 
     // Moves the tween to the time `elapsed` since it was started; true once it has finished.
     // The manager and sequences drive tweens through this.
@@ -54,7 +52,6 @@ private:
     float mDuration;
     bool mHasTarget;
     Ease mEase = kDefaultEase;
-    float mDelay = 0;
     int mLoops = 1;
     LoopType mLoopType = LoopType::Restart;
     std::function<void()> mOnComplete;
