@@ -49,8 +49,6 @@ public:
 
     AutomationChannel& Automation() { return mAutomation; }
     const AppOptions& Options() const { return mOptions; }
-    uint64_t FrameCount() const { return mFrameCount; }
-    bool IsHeadless() const { return mOptions.headless; }
     void RequestQuit() { mQuit.store(true); }
     Renderer& GetRenderer() { return *mRenderer; }
 

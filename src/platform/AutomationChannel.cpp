@@ -34,12 +34,6 @@ Json AutomationChannel::StateValue(const std::string& path) {
     return value;
 }
 
-std::vector<std::string> AutomationChannel::CommandNames() const {
-    std::vector<std::string> names;
-    for (const auto& entry : mCommands) names.push_back(entry.first);
-    return names;
-}
-
 Json AutomationChannel::Handle(const std::string& line) {
     Json request;
     try {

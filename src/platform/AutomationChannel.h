@@ -6,7 +6,6 @@
 #include <map>
 #include <stdexcept>
 #include <string>
-#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -36,7 +35,6 @@ public:
     // One value of the state by path: a field name, then "." and keys into its object
     // ("world_time.finished"); null when the path leads nowhere.
     Json StateValue(const std::string& path);
-    std::vector<std::string> CommandNames() const;
 
     // Reads commands until end of input or until stopRequested() turns true; answers each.
     void Serve(std::istream& in, std::ostream& out, const std::function<bool()>& stopRequested);

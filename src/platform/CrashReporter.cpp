@@ -81,7 +81,6 @@ void CrashReporter::Attach(const std::string& endpoint, const std::string& relea
     void* warmUp[1];
     ::backtrace(warmUp, 1);  // loads the unwinder now, not inside the handler
     for (int signalNumber : {SIGSEGV, SIGABRT, SIGFPE, SIGILL, SIGBUS}) ::signal(signalNumber, OnFatalSignal);
-    mAttached = true;
 }
 
 }  // namespace platform

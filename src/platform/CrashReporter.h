@@ -12,11 +12,9 @@ public:
     // Installs the handlers; reports go to reportDir/crash-<time>.txt. debug adds nothing here
     // (kept for parity with reporters that upload in debug builds).
     void Attach(const std::string& endpoint, const std::string& release, const std::string& reportDir, bool debug);
-    bool IsAttached() const { return mAttached; }
 
 private:
     CrashReporter() = default;
-    bool mAttached = false;
 };
 
 }  // namespace platform

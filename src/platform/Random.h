@@ -15,7 +15,6 @@ public:
     int32_t Range(int32_t min, int32_t max);
     // Uniform float in [min, max].
     float Range(float min, float max);
-    std::mt19937_64& Engine() { return mEngine; }
 
 private:
     Random();

@@ -36,21 +36,12 @@ void Renderer::Clear(Color color) {
     SDL_RenderClear(mNative);
 }
 
-void Renderer::FillRect(const RectF& rect, Color color) {
-    SDL_SetRenderDrawBlendMode(mNative, SDL_BLENDMODE_BLEND);
-    SDL_SetRenderDrawColor(mNative, color.r, color.g, color.b, color.a);
-    SDL_FRect sdlRect{rect.x, rect.y, rect.w, rect.h};
-    SDL_RenderFillRectF(mNative, &sdlRect);
-}
-
 bool Renderer::SavePng(const std::string& path) {
     int width = 0, height = 0;
     if (SDL_GetRendererOutputSize(mNative, &width, &height) != 0) return false;
     SDL_Surface* shot = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
     if (!shot) return false;
     // Reading pixels must see the whole output, not the scaled logical viewport.
-    SDL_Rect viewport;
-    SDL_RenderGetViewport(mNative, &viewport);
     bool ok = SDL_RenderReadPixels(mNative, nullptr, SDL_PIXELFORMAT_RGBA32, shot->pixels, shot->pitch) == 0 &&
               IMG_SavePNG(shot, path.c_str()) == 0;
     if (!ok) LogError("screenshot " + path + " failed: " + SDL_GetError());

@@ -27,7 +27,6 @@ public:
     Renderer& operator=(const Renderer&) = delete;
 
     void Clear(Color color);
-    void FillRect(const RectF& rect, Color color);
     // Writes what has been drawn so far (the current frame) as a PNG at design resolution.
     bool SavePng(const std::string& path);
 

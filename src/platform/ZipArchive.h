@@ -28,8 +28,6 @@ public:
     // The entry's uncompressed bytes, or nullopt when there is no such entry or it is damaged.
     std::optional<std::string> Read(const std::string& name, std::string& error) const;
     std::vector<std::string> Names() const;
-    // Size of the bytes the archive was opened from.
-    size_t ByteSize() const { return mBytes.Size(); }
 
 private:
     ZipArchive() = default;
