@@ -20,9 +20,6 @@ class ResourceManager {
 public:
     static ResourceManager& GetInstance();
 
-    void Init() {}
-    void ClearCache() {}
-
     template <typename T>
     std::shared_ptr<T> LoadResource(const std::string& path) {
         static_assert(std::is_base_of_v<platform::LoadedAsset, T>, "assets derive from platform::LoadedAsset");

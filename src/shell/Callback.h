@@ -1,7 +1,7 @@
 #pragma once
 // A comparable callback without arguments: "this operation on this object". Two callbacks are
-// equal exactly when they name the same member function (or free function) and the same object,
-// so a callback can serve as its own timer handle and an owner can remove the timers it added.
+// equal exactly when they name the same member function and the same object, so a callback can
+// serve as its own timer handle and an owner can remove the timers it added.
 //
 //   auto cb = Callback::Bind<&MapController::RefreshBuff>(this);
 //   SchedulerManager::GetInstance().Scheduler(cb, 1.0f, -1);
@@ -17,15 +17,9 @@ public:
         return Callback(object, &Tag<Method>::id, [](void* target) { (static_cast<T*>(target)->*Method)(); });
     }
 
-    template <void (*Function)()>
-    static Callback Of() {
-        return Callback(nullptr, &Tag<Function>::id, [](void*) { Function(); });
-    }
-
     void operator()() const { mInvoke(mObject); }
     explicit operator bool() const { return mInvoke != nullptr; }
     bool operator==(const Callback& other) const { return mObject == other.mObject && mTag == other.mTag; }
-    const void* Object() const { return mObject; }
 
 private:
     // One distinct address per operation; the object address then tells instances apart.
