@@ -1,10 +1,13 @@
 #pragma once
-// A static table stored as a map by its `id` column, where a repeated id fails the load.
+// Static tables indexed by a unique key, where a repeated key fails the load: stored as a map by
+// the `id` column, or kept in file order with an index for tables that are walked in that order.
 #include <initializer_list>
 #include <functional>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <unordered_map>
+#include <vector>
 
 #include "data/StaticTableLoader.h"
 
@@ -28,15 +31,12 @@ protected:
     bool LoadKeyed(const std::string& tableName, std::initializer_list<const char*> columns, Build build) {
         Clear();
         StaticTableLoader loader;
-        if (!loader.Open(tableName, columns)) return false;
-        for (int i = 0; i < loader.RowCount() && !loader.Failed(); ++i) {
-            Record record = build(loader, i);
-            if (loader.Failed()) break;
+        bool ok = loader.Open(tableName, columns) && loader.ReadRows(build, [&](Record record) {
             std::string key = record.id;
             loader.AddUnique(mTable, key, key, std::move(record));
-        }
-        if (loader.Failed()) Clear();
-        return !loader.Failed();
+        });
+        if (!ok) Clear();
+        return ok;
     }
 
     const Record* Find(std::string_view id) const {
@@ -45,4 +45,44 @@ protected:
     }
 
     Table mTable;
+};
+
+template <typename Key, typename Record>
+class StaticOrderedTable {
+public:
+    void Clear() {
+        mRows.clear();
+        mIndex.clear();
+    }
+    // Every row, in file order.
+    const std::vector<Record>& GetAllData() const { return mRows; }
+
+protected:
+    // build(loader, row) makes the record of one CSV row; keyOf(record) is its key.
+    template <typename Build, typename KeyOf>
+    bool LoadOrdered(const std::string& tableName, std::initializer_list<const char*> columns, Build build, KeyOf keyOf) {
+        Clear();
+        StaticTableLoader loader;
+        bool ok = loader.Open(tableName, columns) && loader.ReadRows(build, [&](Record record) {
+            Key key = keyOf(record);
+            if (loader.AddUnique(mIndex, key, KeyText(key), mRows.size())) mRows.push_back(std::move(record));
+        });
+        if (!ok) Clear();
+        return ok;
+    }
+
+    const Record* Find(const Key& key) const {
+        auto it = mIndex.find(key);
+        return it == mIndex.end() ? nullptr : &mRows[it->second];
+    }
+
+    std::vector<Record> mRows;
+
+private:
+    static std::string KeyText(const Key& key) {
+        if constexpr (std::is_same_v<Key, std::string>) return key;
+        else return std::to_string(key);
+    }
+
+    std::unordered_map<Key, size_t> mIndex;
 };

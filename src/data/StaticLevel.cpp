@@ -1,25 +1,10 @@
 #include "data/StaticLevel.h"
 
-#include <string>
-
-#include "data/StaticTableLoader.h"
-
 bool StaticLevel::Load() {
-    Clear();
-    StaticTableLoader loader;
-    if (!loader.Open("Level", {"level", "exp"})) return false;
-    for (int i = 0; i < loader.RowCount() && !loader.Failed(); ++i) {
-        StaticData::Static_Level_t row{loader.Int(i, "level"), loader.Int(i, "exp")};
-        if (loader.Failed()) break;
-        if (loader.AddUnique(mIndexByLevel, row.level, std::to_string(row.level), mRows.size())) mRows.push_back(row);
-    }
-    if (loader.Failed()) Clear();
-    return !loader.Failed();
-}
-
-void StaticLevel::Clear() {
-    mRows.clear();
-    mIndexByLevel.clear();
+    return LoadOrdered(
+        "Level", {"level", "exp"},
+        [](StaticTableLoader& table, int i) { return StaticData::Static_Level_t{table.Int(i, "level"), table.Int(i, "exp")}; },
+        [](const StaticData::Static_Level_t& row) { return row.level; });
 }
 
 int StaticLevel::GetLevel(int exp) const {
@@ -45,9 +30,4 @@ int StaticLevel::GetRemExp(int exp) const {
 int StaticLevel::GetCurLevelExp(int level) const {
     const StaticData::Static_Level_t* row = GetData(level);
     return row ? row->exp : 0;
-}
-
-const StaticData::Static_Level_t* StaticLevel::GetData(int level) const {
-    auto it = mIndexByLevel.find(level);
-    return it == mIndexByLevel.end() ? nullptr : &mRows[it->second];
 }

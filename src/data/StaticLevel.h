@@ -1,15 +1,13 @@
 #pragma once
 // Player levels: the experience each level takes, walked in file order.
 #include <cstdint>
-#include <unordered_map>
-#include <vector>
 
+#include "data/StaticKeyedTable.h"
 #include "data/StaticRecords.h"
 
-class StaticLevel {
+class StaticLevel : public StaticOrderedTable<int32_t, StaticData::Static_Level_t> {
 public:
     bool Load();
-    void Clear();
 
     // 1 + the number of leading rows whose running total of exp does not exceed exp.
     int GetLevel(int exp) const;
@@ -17,10 +15,5 @@ public:
     int GetRemExp(int exp) const;
     // That level's exp; 0 when there is no such level.
     int GetCurLevelExp(int level) const;
-    const StaticData::Static_Level_t* GetData(int level) const;
-    const std::vector<StaticData::Static_Level_t>& GetAllData() const { return mRows; }
-
-private:
-    std::vector<StaticData::Static_Level_t> mRows;
-    std::unordered_map<int32_t, size_t> mIndexByLevel;
+    const StaticData::Static_Level_t* GetData(int level) const { return Find(level); }
 };

@@ -6,6 +6,7 @@
 #include <initializer_list>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "data/CSVReader.h"
 
@@ -20,6 +21,18 @@ public:
     // An empty field reads 0; anything else that is not a number fails the load.
     int32_t Int(int row, const std::string& column);
     float Float(int row, const std::string& column);
+
+    // Builds each row's record with build(loader, row) and hands it to add(record), stopping at
+    // the first failure. True when every row was read.
+    template <typename Build, typename Add>
+    bool ReadRows(Build build, Add add) {
+        for (int i = 0; i < RowCount() && !mFailed; ++i) {
+            auto record = build(*this, i);
+            if (mFailed) break;
+            add(std::move(record));
+        }
+        return !mFailed;
+    }
 
     // Adds record under key unless the key is taken, which fails the load.
     template <typename Table, typename Record>

@@ -6,20 +6,20 @@ bool StaticUpGrade::Load() {
     mRows.clear();
     mRowCount = 0;
     StaticTableLoader loader;
+    auto build = [](StaticTableLoader& table, int i) {
+        return StaticData::Static_Upgrade_t{
+            table.Text(i, "id"), table.Int(i, "level"), table.Text(i, "remark"), table.Text(i, "describe"),
+            table.Int(i, "requireLevel"), table.Text(i, "spendPropertyTypes"), table.Text(i, "spendPropertyNumbers"),
+            table.Text(i, "spendPropIds"), table.Text(i, "spendPropNumbers"), table.Text(i, "getPropertyTypes"),
+            table.Text(i, "getPropertyNumbers"), table.Text(i, "getPropertyDescribe")};
+    };
     if (!loader.Open("Upgrade", {"id", "level", "remark", "describe", "requireLevel", "spendPropertyTypes",
                                  "spendPropertyNumbers", "spendPropIds", "spendPropNumbers", "getPropertyTypes",
                                  "getPropertyNumbers", "getPropertyDescribe"})) {
         return false;
     }
     mRows.reserve(static_cast<size_t>(loader.RowCount()));
-    for (int i = 0; i < loader.RowCount() && !loader.Failed(); ++i) {
-        mRows.push_back(StaticData::Static_Upgrade_t{
-            loader.Text(i, "id"), loader.Int(i, "level"), loader.Text(i, "remark"), loader.Text(i, "describe"),
-            loader.Int(i, "requireLevel"), loader.Text(i, "spendPropertyTypes"), loader.Text(i, "spendPropertyNumbers"),
-            loader.Text(i, "spendPropIds"), loader.Text(i, "spendPropNumbers"), loader.Text(i, "getPropertyTypes"),
-            loader.Text(i, "getPropertyNumbers"), loader.Text(i, "getPropertyDescribe")});
-    }
-    if (loader.Failed()) mRows.clear();
+    if (!loader.ReadRows(build, [this](StaticData::Static_Upgrade_t row) { mRows.push_back(std::move(row)); })) mRows.clear();
     mRowCount = static_cast<int>(mRows.size());
     return !loader.Failed();
 }
