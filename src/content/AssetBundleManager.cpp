@@ -122,22 +122,22 @@ void AssetBundleManager::ReleaseAsset(ResouceItem* item) {
     UnLoadAssetBundle(item->m_ABName);
 }
 
-std::vector<std::string> AssetBundleManager::GetAssetBundleFileNameList(const std::string& abName) const {
-    std::vector<std::string> names;
+std::vector<std::string> AssetBundleManager::FieldOfBundleItems(const std::string& abName,
+                                                                std::string ResouceItem::*field) const {
+    std::vector<std::string> values;
     for (uint32_t crc : mIndexOrder) {
         const ResouceItem& item = m_ResouceItemDic.at(crc);
-        if (item.m_ABName == abName) names.push_back(item.m_AssetName);
+        if (item.m_ABName == abName) values.push_back(item.*field);
     }
-    return names;
+    return values;
+}
+
+std::vector<std::string> AssetBundleManager::GetAssetBundleFileNameList(const std::string& abName) const {
+    return FieldOfBundleItems(abName, &ResouceItem::m_AssetName);
 }
 
 std::vector<std::string> AssetBundleManager::GetAssetBundleFileFullPathList(const std::string& abName) const {
-    std::vector<std::string> paths;
-    for (uint32_t crc : mIndexOrder) {
-        const ResouceItem& item = m_ResouceItemDic.at(crc);
-        if (item.m_ABName == abName) paths.push_back(item.m_Path);
-    }
-    return paths;
+    return FieldOfBundleItems(abName, &ResouceItem::m_Path);
 }
 
 const AssetBundleItem* AssetBundleManager::FindAssetBundleItem(const std::string& name) const {

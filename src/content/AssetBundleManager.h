@@ -74,6 +74,8 @@ public:
 
 private:
     AssetBundleManager() = default;
+    // The given field of every index entry in the bundle, in index order.
+    std::vector<std::string> FieldOfBundleItems(const std::string& abName, std::string ResouceItem::*field) const;
 
     std::unordered_map<uint32_t, ResouceItem> m_ResouceItemDic;
     std::vector<uint32_t> mIndexOrder;  // keys in index order, for the lists by bundle
