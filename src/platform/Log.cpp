@@ -64,7 +64,8 @@ void Log::Write(LogLevel level, std::string_view text) {
 }
 
 void Log::DeliverToHooks(const LogLine& line) {
-    // A hook may add or remove hooks (a console opening); walk by index over a stable count.
+    // A hook may add or remove hooks (a console opening): walk by index and call a copy, so a
+    // reallocation of the list cannot pull the running hook away.
     for (size_t i = 0; i < mHooks.size(); ++i) {
         Hook hook = mHooks[i].second;
         hook(line);
