@@ -29,7 +29,6 @@ public:
     void ShowInterstitialAd(AdCallback callback);
     void ShowBannerAd();
     void CheckLoadAd();
-    bool IsInitialized() const { return adControllerBase != nullptr; }
 
 private:
     AdManager() = default;

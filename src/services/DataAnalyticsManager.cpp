@@ -42,7 +42,6 @@ void DataAnalyticsManager::OnEvent(const std::string& eventId, const std::string
 }
 
 void DataAnalyticsManager::SetLevel(int level) {
-    mLevel = level;
     Send("level", {{"level", std::to_string(level)}});
 }
 

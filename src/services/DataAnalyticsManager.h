@@ -19,7 +19,6 @@ public:
     void OnStageFail(const std::string& missionId);
 
     const std::string& AccountId() const { return analyticsAccount; }
-    const std::string& EventFile() const { return mEventFile; }
 
 private:
     DataAnalyticsManager() = default;
@@ -27,5 +26,4 @@ private:
 
     std::string analyticsAccount;
     std::string mEventFile;
-    int mLevel = 0;
 };

@@ -22,7 +22,6 @@ public:
     size_t LineCount() const { return logItemArr.size(); }
     platform::ui::Node* Line(size_t index) const { return index < logItemArr.size() ? logItemArr[index] : nullptr; }
     platform::ui::Node* LogList() const { return logList; }
-    platform::ui::Node* ConsoleNode() const { return consoleNode; }
 
 private:
     platform::ui::Node* logList = nullptr;
