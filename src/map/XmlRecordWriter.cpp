@@ -83,22 +83,18 @@ void XmlRecordWriter::TextElement(std::string_view name, std::string_view text) 
     mOut += '<';
     mOut += name;
     mOut += '>';
-    AppendEscaped(text, false);
+    AppendEscaped(text);
     mOut += "</";
     mOut += name;
     mOut += ">\n";
 }
 
-void XmlRecordWriter::AppendEscaped(std::string_view text, bool attribute) {
+void XmlRecordWriter::AppendEscaped(std::string_view text) {
     for (char c : text) {
         switch (c) {
         case '&': mOut += "&amp;"; break;
         case '<': mOut += "&lt;"; break;
         case '>': mOut += "&gt;"; break;
-        case '"':
-            if (attribute) mOut += "&quot;";
-            else mOut += c;
-            break;
         // Kept as references so that the reader's line-end normalisation gives them back.
         case '\r': mOut += "&#xD;"; break;
         default:

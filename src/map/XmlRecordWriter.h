@@ -132,7 +132,7 @@ private:
     void TextElement(std::string_view name, std::string_view text);
     void ClosePendingStart();
     void Indent();
-    void AppendEscaped(std::string_view text, bool attribute);
+    void AppendEscaped(std::string_view text);
 
     std::string& mOut;
     std::string mError;
