@@ -10,14 +10,6 @@
 #include "shell/Config.h"
 #include "shell/WorldTimeManager.h"
 
-namespace {
-
-bool EndsWith(std::string_view text, std::string_view suffix) {
-    return text.size() >= suffix.size() && text.substr(text.size() - suffix.size()) == suffix;
-}
-
-}  // namespace
-
 std::string MapRuntimeData::MapDirectoryPath(const std::string& mapId) {
     return Config::SAVE_DATA_ROOT + SaveFileName::MapDirectory(mapId);
 }
@@ -49,9 +41,9 @@ void MapRuntimeData::LoadData(const std::string& mapId) {
     changeElementDatas.clear();
     deleteElementIds.clear();
     for (const std::string& name : fileSystem.ListDirectory(directory)) {
-        if (name.rfind(SaveFileName::kElementPrefix, 0) != 0 || name.size() == SaveFileName::kElementPrefix.size()) continue;
+        if (!name.starts_with(SaveFileName::kElementPrefix) || name.size() == SaveFileName::kElementPrefix.size()) continue;
         // A temporary file left by an interrupted write; saved names never end so.
-        if (EndsWith(name, SaveFileName::kTemporarySuffix)) continue;
+        if (name.ends_with(SaveFileName::kTemporarySuffix)) continue;
         std::optional<ElementRuntimeDataBase> state = BinarySerializeOpt::BinaryDeSerilalize(directory + "/" + name);
         if (!state) {
             platform::LogWarning("LoadData fail:" + name);

@@ -33,8 +33,7 @@ std::string SaveFileName::Encode(std::string_view id) {
     // Which character, if any, must be escaped although it is harmless on its own.
     size_t forced = std::string_view::npos;
     if (id == "." || id == "..") forced = 0;
-    else if (id.size() >= kTemporarySuffix.size() && id.substr(id.size() - kTemporarySuffix.size()) == kTemporarySuffix)
-        forced = id.size() - kTemporarySuffix.size();
+    else if (id.ends_with(kTemporarySuffix)) forced = id.size() - kTemporarySuffix.size();
     for (size_t i = 0; i < id.size(); ++i) {
         auto c = static_cast<unsigned char>(id[i]);
         if (NeedsEscape(c) || i == forced || (id == ".." && i == 1)) AppendEscaped(out, c);
@@ -60,7 +59,7 @@ std::string SaveFileName::Decode(std::string_view name) {
 std::string SaveFileName::MapDirectory(std::string_view mapId) {
     for (std::string_view reserved : kRootFiles) {
         // The root file itself and its companions ("user_data.bak", "user_data.tmp", ...).
-        bool taken = mapId.substr(0, reserved.size()) == reserved && (mapId.size() == reserved.size() || mapId[reserved.size()] == '.');
+        bool taken = mapId.starts_with(reserved) && (mapId.size() == reserved.size() || mapId[reserved.size()] == '.');
         if (taken) {
             // Escaping the first letter keeps the name readable and distinct from the files.
             std::string out;
