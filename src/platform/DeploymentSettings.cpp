@@ -1,6 +1,7 @@
 #include "platform/DeploymentSettings.h"
 
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 
 #include "platform/Log.h"
@@ -18,14 +19,12 @@ std::string Trim(const std::string& text) {
 }  // namespace
 
 bool DeploymentSettings::LoadFile(const std::string& path) {
+    std::error_code ec;
+    if (!std::filesystem::exists(path, ec)) return true;
     std::ifstream in(path);
-    if (!in) {
-        std::ifstream probe(path, std::ios::binary);
-        if (probe.good()) {
-            LogError("cannot read settings file " + path);
-            return false;
-        }
-        return true;
+    if (!in || !std::filesystem::is_regular_file(path, ec)) {
+        LogError("cannot read settings file " + path);
+        return false;
     }
     std::string line;
     int lineNumber = 0;

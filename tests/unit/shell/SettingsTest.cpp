@@ -39,6 +39,8 @@ TEST(DeploymentSettings, FileValuesWithEnvironmentOverride) {
     EXPECT_EQ(settings.Get("NTP_SERVER_URL"), "127.0.0.1:12300");
     unsetenv("TAPMARCH_NTP_SERVER_URL");
     EXPECT_TRUE(settings.LoadFile((dir / "absent.ini").string()));  // no file: environment only
+    std::filesystem::create_directories(dir / "folder.ini");
+    EXPECT_FALSE(settings.LoadFile((dir / "folder.ini").string()));  // there, but no readable file
     std::filesystem::remove_all(dir);
 }
 
