@@ -35,7 +35,6 @@ int main(int argc, char** argv) {
         *target = argv[++i];
     }
     if (assets.empty() || mapFile.empty() || settingsFile.empty() || out.empty()) return Usage("missing option");
-    platform::Log::GetInstance().SetEchoToStderr(true);
 
     auto& fileSystem = platform::FileSystem::GetInstance();
     if (!fileSystem.Exists(settingsFile)) {
