@@ -72,8 +72,6 @@ void Game::Render(platform::Renderer& renderer) {
 
 void Game::Pointer(const platform::PointerEvent& event) { mUi.Pointer(event); }
 
-void Game::FocusChanged(bool) {}
-
 void Game::Stop() {
     mScenes.Shutdown();
     platform::audio::AudioDevice::GetInstance().Close();  // before SDL itself shuts down

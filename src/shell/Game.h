@@ -29,7 +29,6 @@ public:
     void Frame(float dt) override;
     void Render(platform::Renderer& renderer) override;
     void Pointer(const platform::PointerEvent& event) override;
-    void FocusChanged(bool focused) override;
     void Stop() override;
 
 private:
