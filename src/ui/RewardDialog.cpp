@@ -29,15 +29,10 @@ void RewardDialog::AddReward(const std::string& propID, int count) {
 void RewardDialog::AddRewardTip(const std::string& iconPath, const std::string& name, int count) {
     platform::ui::Node* node = GetNode();
     if (!node || !mTipPrefab) return;
-    float y0 = mTipPrefab->localPosition.y;
-    platform::ui::Node* tip = node->AddChild(mTipPrefab->Clone());
-    tip->scale = {1, 1};
-    tip->localPosition = {0, y0};
+    platform::ui::Node* tip = AddFloatingTip(*node, *mTipPrefab);
     if (platform::ui::Node* label = tip->Find("TextName"); label && label->GetText()) label->GetText()->SetText(name);
     if (platform::ui::Node* label = tip->Find("TextCount"); label && label->GetText())
         label->GetText()->SetText(" X " + std::to_string(count));
     if (platform::ui::Node* icon = tip->Find("ImageBg/ImageIcon"); icon && !iconPath.empty())
         EngineHelper::UpdateSprite(iconPath, icon->AddImage());
-    tip->Show();
-    FloatTipUp(*tip, y0);
 }

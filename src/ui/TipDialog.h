@@ -14,6 +14,7 @@ private:
     platform::ui::Node* mTipPrefab = nullptr;
 };
 
-// The rise of a floating tip (also the reward pop-up's): local y to y + 100 in 0.1 s, then to
-// y + 250 in 1 s, default ease, then the tip is destroyed.
-void FloatTipUp(platform::ui::Node& tip, float y);
+// A floating tip (also the reward pop-up's): a shown clone of tipPrefab under parent, at the
+// template's height y, that rises to y + 100 in 0.1 s, then to y + 250 in 1 s (default ease) and
+// is then destroyed. Returned for the caller to fill in.
+platform::ui::Node* AddFloatingTip(platform::ui::Node& parent, const platform::ui::Node& tipPrefab);
