@@ -55,6 +55,9 @@ void GameDialog::MessageCallbackHandler(const std::string& route, const MessageP
 void GameDialog::UpdateProperty() {
     UserModel& user = UserModel::GetInstance();
     auto value = [&user](Type type) { return user.GetPropertyNumber(type); };
+    auto share = [&value](Type current, Type maximum) {
+        return Fraction(static_cast<float>(value(current)), static_cast<float>(value(maximum)));
+    };
     SetLabel(mGoldText, std::to_string(value(Type::GOLD)));
     SetLabel(mDiamondText, std::to_string(value(Type::DIAMOND)));
     SetLabel(mHPText, std::to_string(value(Type::CUR_HP)));
@@ -69,10 +72,10 @@ void GameDialog::UpdateProperty() {
     SetLabel(mLevel, std::to_string(level));
     SetFill(mPrestige, Fraction(static_cast<float>(levels.GetRemExp(prestige)), static_cast<float>(levels.GetCurLevelExp(level))));
 
-    SetFill(mHP, Fraction(static_cast<float>(value(Type::CUR_HP)), static_cast<float>(value(Type::HP))));
-    SetFill(mWorkman, Fraction(static_cast<float>(value(Type::CUR_WORKMAN)), static_cast<float>(value(Type::WORKMAN))));
-    SetFill(mAttack, Fraction(static_cast<float>(value(Type::CUR_ATTACK)), static_cast<float>(value(Type::ATTACK))));
-    SetFill(mDefense, Fraction(static_cast<float>(value(Type::CUR_DEFENSE)), static_cast<float>(value(Type::DEFENSE))));
+    SetFill(mHP, share(Type::CUR_HP, Type::HP));
+    SetFill(mWorkman, share(Type::CUR_WORKMAN, Type::WORKMAN));
+    SetFill(mAttack, share(Type::CUR_ATTACK, Type::ATTACK));
+    SetFill(mDefense, share(Type::CUR_DEFENSE, Type::DEFENSE));
 }
 
 void GameDialog::ButtonEvent(const std::string&) {
