@@ -16,6 +16,15 @@
 #include "shell/WorldTimeManager.h"
 #include "ui/ProgressBarComponent.h"
 
+namespace {
+
+std::string LabelText(const platform::ui::Node* node) {
+    const auto* text = node ? node->GetText() : nullptr;
+    return text ? text->GetText() : std::string();
+}
+
+}  // namespace
+
 LoadingScene::LoadingScene() = default;
 LoadingScene::~LoadingScene() = default;
 
@@ -167,12 +176,6 @@ void LoadingScene::ButtonEvent(const std::string& parameter) {
     StartVersionCheck();
 }
 
-std::string LoadingScene::StatusText() const {
-    const auto* text = loadingDesText ? loadingDesText->GetText() : nullptr;
-    return text ? text->GetText() : std::string();
-}
+std::string LoadingScene::StatusText() const { return LabelText(loadingDesText); }
 
-std::string LoadingScene::PercentText() const {
-    const auto* text = percentText ? percentText->GetText() : nullptr;
-    return text ? text->GetText() : std::string();
-}
+std::string LoadingScene::PercentText() const { return LabelText(percentText); }
