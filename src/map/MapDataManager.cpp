@@ -223,9 +223,8 @@ void MapDataManager::OperationPlayerProperty(PlayerPropertyType playerPropertyTy
 float MapDataManager::GetNumber(const OperatorNumber& operatorNumber) {
     switch (operatorNumber.operatorNumberType) {
     case OperatorNumberType::CONSANT: return static_cast<float>(operatorNumber.constantNumber);
-    case OperatorNumberType::PARAMETER:
-        return mMapRuntimeData ? mMapRuntimeData->variableData.GetParameter(operatorNumber.parameterKey) : 0.0f;
-    case OperatorNumberType::GLOBAL_PARAMETER: return mMapGlobalData->variableData.GetParameter(operatorNumber.globalParameterKey);
+    case OperatorNumberType::PARAMETER: return GetGlobalParemeterValue(operatorNumber.parameterKey, false);
+    case OperatorNumberType::GLOBAL_PARAMETER: return GetGlobalParemeterValue(operatorNumber.globalParameterKey, true);
     case OperatorNumberType::RANDOM: {
         const MapRange& range = operatorNumber.randomRange;
         // start <= n < end, then + 1: the result lies in start + 1 ... end. Done in 64 bits so
