@@ -225,7 +225,10 @@ Text* Node::FindText() {
 
 WorldTransform Node::World() const {
     if (!mParent) return {localPosition, scale, rotation, alpha};
-    WorldTransform parent = mParent->World();
+    return WorldUnder(mParent->World());
+}
+
+WorldTransform Node::WorldUnder(const WorldTransform& parent) const {
     Vec2 local = stretch ? Vec2{} : localPosition;
     Vec2 offset = Rotate({local.x * parent.scale.x, local.y * parent.scale.y}, parent.rotation);
     return {{parent.position.x + offset.x, parent.position.y + offset.y},
@@ -243,11 +246,10 @@ Vec2 Node::WorldToParentLocal(Vec2 world) const {
 
 void Node::SetWorldPosition(Vec2 world) { localPosition = WorldToParentLocal(world); }
 
-RectF Node::ScreenRect() const {
-    WorldTransform world = World();
-    Vec2 nodeSize = size;
-    if (stretch && mParent) nodeSize = mParent->size;
-    float w = std::fabs(nodeSize.x * world.scale.x), h = std::fabs(nodeSize.y * world.scale.y);
+RectF Node::ScreenRect() const { return ScreenRectOf(World(), stretch && mParent ? mParent->size : size); }
+
+RectF ScreenRectOf(const WorldTransform& world, Vec2 size) {
+    float w = std::fabs(size.x * world.scale.x), h = std::fabs(size.y * world.scale.y);
     Vec2 centre = WorldToScreen(world.position);
     return {centre.x - w / 2, centre.y - h / 2, w, h};
 }

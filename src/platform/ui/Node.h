@@ -122,6 +122,9 @@ public:
 
     // --- world space ---
     WorldTransform World() const;
+    // The world transform this node has under a parent transform; walks over the tree pass the
+    // parent's down instead of computing it again for every node.
+    WorldTransform WorldUnder(const WorldTransform& parent) const;
     Vec2 WorldPosition() const { return World().position; }
     void SetWorldPosition(Vec2 world);
     // A world point in this node's parent space (where localPosition lives).
@@ -150,5 +153,8 @@ private:
 // Screen point (origin top-left, y down) and world point conversions.
 Vec2 ScreenToWorld(Vec2 screen);
 Vec2 WorldToScreen(Vec2 world);
+// The screen rectangle (design pixels, origin top-left, ignoring rotation) of a box of the given
+// size centred at the transform's position.
+RectF ScreenRectOf(const WorldTransform& world, Vec2 size);
 
 }  // namespace platform::ui

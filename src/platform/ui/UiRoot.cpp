@@ -15,30 +15,8 @@ namespace platform::ui {
 
 namespace {
 UiRoot* gCurrent = nullptr;
-constexpr float kDegToRad = 3.14159265358979f / 180.0f;
 
-WorldTransform ChildWorld(const Node& node, const WorldTransform& parent) {
-    Vec2 local = node.stretch ? Vec2{} : node.localPosition;
-    float x = local.x * parent.scale.x, y = local.y * parent.scale.y;
-    if (parent.rotation != 0) {
-        float c = std::cos(parent.rotation * kDegToRad), s = std::sin(parent.rotation * kDegToRad);
-        float rx = x * c - y * s;
-        y = x * s + y * c;
-        x = rx;
-    }
-    return {{parent.position.x + x, parent.position.y + y},
-            {parent.scale.x * node.scale.x, parent.scale.y * node.scale.y},
-            parent.rotation + node.rotation,
-            parent.alpha * node.alpha};
-}
-
-SDL_FRect ScreenRectOf(const WorldTransform& world, Vec2 size) {
-    float w = std::fabs(size.x * world.scale.x), h = std::fabs(size.y * world.scale.y);
-    Vec2 centre = WorldToScreen(world.position);
-    return {centre.x - w / 2, centre.y - h / 2, w, h};
-}
-
-bool Contains(const SDL_FRect& rect, Vec2 p) {
+bool Contains(const RectF& rect, Vec2 p) {
     return p.x >= rect.x && p.x < rect.x + rect.w && p.y >= rect.y && p.y < rect.y + rect.h;
 }
 
@@ -145,15 +123,15 @@ void UiRoot::DrawNode(Renderer& renderer, Node& node, const WorldTransform& pare
                       const SDL_Rect* clip) {
     if (!node.ActiveSelf() || node.IsDestroyed()) return;
     WorldTransform world = &node == mRoot.get() ? WorldTransform{{0, 0}, node.scale, node.rotation, node.alpha}
-                                                : ChildWorld(node, parent);
+                                                : node.WorldUnder(parent);
     if (world.alpha <= 0) return;
     Vec2 size = node.stretch ? parentSize : node.size;
-    SDL_FRect rect = ScreenRectOf(world, size);
+    RectF rect = ScreenRectOf(world, size);
     ++mDrawnNodes;
 
     if (Image* image = node.GetImage()) {
         Sprite* sprite = image->ShownSprite();
-        SDL_FRect dest = rect;
+        SDL_FRect dest{rect.x, rect.y, rect.w, rect.h};
         float fill = std::clamp(image->fillAmount, 0.0f, 1.0f);
         if (image->fillMethod == FillMethod::Horizontal) dest.w *= fill;
         if (image->fillMethod == FillMethod::Vertical) {
@@ -228,9 +206,9 @@ void UiRoot::DrawNode(Renderer& renderer, Node& node, const WorldTransform& pare
 Node* UiRoot::HitNode(Node& node, const WorldTransform& parent, Vec2 parentSize, Vec2 screen) {
     if (!node.ActiveSelf() || node.IsDestroyed()) return nullptr;
     WorldTransform world = &node == mRoot.get() ? WorldTransform{{0, 0}, node.scale, node.rotation, node.alpha}
-                                                : ChildWorld(node, parent);
+                                                : node.WorldUnder(parent);
     Vec2 size = node.stretch ? parentSize : node.size;
-    SDL_FRect rect = ScreenRectOf(world, size);
+    RectF rect = ScreenRectOf(world, size);
     bool inside = Contains(rect, screen);
     if (node.clipChildren && !inside) return nullptr;
     const auto& children = node.Children();
