@@ -1,10 +1,9 @@
 """The map's part of the automation state: the current map and child map, the global variables,
 and the global variables the real binary reads from a save at start-up."""
 import os
-import time
 
 from driver import Game
-from peers import FakeNtpServer, ntp_reply
+from test_startup import ntp_server, run_to_main_scene
 
 # A global variable file as another writer of the stored form leaves it: byte-order mark, keyed
 # dictionaries, an inner element with its own namespace declaration.
@@ -53,23 +52,6 @@ def start_with_globals(ctx, text):
     return data_dir, path
 
 
-def run_to_main_scene(game, max_frames=2000):
-    log = []
-    for _ in range(max_frames):
-        game.step(1)
-        state = game.state()
-        log += state["log"]
-        if state["scene"] == "MainScene":
-            return state, log
-        if state["loading"] and state["loading"]["step"] == "failed":
-            raise AssertionError("start-up failed: %s" % state["loading"]["error"])
-    raise AssertionError("no main scene after %d frames" % max_frames)
-
-
-def ntp_server():
-    return FakeNtpServer(lambda request: ntp_reply(time.time()))
-
-
 def test_map_state_fields(ctx):
     with Game(ctx.binary) as game:
         game.step(2)
@@ -84,7 +66,8 @@ def test_saved_global_variables_are_read_at_start(ctx):
     data_dir, path = start_with_globals(ctx, SAVED_GLOBALS)
     with ntp_server() as ntp:
         with Game(ctx.binary, data_dir=data_dir, env={"TAPMARCH_NTP_SERVER_URL": "127.0.0.1:%d" % ntp.port}) as game:
-            state, log = run_to_main_scene(game)
+            _, log = run_to_main_scene(game)
+            state = game.state()
             assert state["global_variables"] == {"parameters": {"3": 1.5, "-8": 250.0}, "switches": [2],
                                                  "changed": False}, state["global_variables"]
             assert not [line for line in log if line["level"] != "log"], log
@@ -96,7 +79,8 @@ def test_unreadable_global_variables_start_empty_and_stay_on_disk(ctx):
     data_dir, path = start_with_globals(ctx, broken)
     with ntp_server() as ntp:
         with Game(ctx.binary, data_dir=data_dir, env={"TAPMARCH_NTP_SERVER_URL": "127.0.0.1:%d" % ntp.port}) as game:
-            state, log = run_to_main_scene(game)
+            _, log = run_to_main_scene(game)
+            state = game.state()
             assert state["global_variables"] == {"parameters": {}, "switches": [], "changed": False}
             warnings = [line["text"] for line in log if line["level"] == "warning"]
             assert [w for w in warnings if w.startswith("此xml无法转成对象: " + path + ",")], warnings

@@ -3,6 +3,7 @@ and the player record loaded by the real binary: a first run, a saved record, an
 import os
 
 from driver import Game
+from test_startup import run_to_main_scene
 
 PROPERTY_NAMES = [
     "DIAMOND", "GOLD", "HP", "CUR_HP", "ATTACK", "CUR_ATTACK", "DEFENSE", "CUR_DEFENSE", "WORKMAN", "FOOD", "WOOD",
@@ -68,22 +69,6 @@ def start_values(ctx):
     return dict((fields[0], fields[2]) for fields in (line.split(",") for line in lines) if len(fields) == 3)
 
 
-def run_to_main_scene(game, max_frames=2000):
-    """Steps until the main scene has loaded the player; returns every log line seen."""
-    log = []
-    for _ in range(max_frames):
-        game.step(1)
-        state = game.state()
-        log += state["log"]
-        if state["scene"] == "MainScene":
-            game.step(2)
-            return log + game.state()["log"]
-        loading = state["loading"]
-        if loading and loading["step"] == "failed":
-            raise AssertionError("start-up failed: %s" % loading["error"])
-    raise AssertionError("no main scene after %d frames" % max_frames)
-
-
 def save_dir(ctx):
     path = os.path.join(ctx.tmp, "data", "SaveData")
     os.makedirs(path, exist_ok=True)
@@ -109,7 +94,7 @@ def test_first_run_takes_the_configured_start_and_writes_nothing(ctx):
     config = start_values(ctx)
     data = os.path.join(ctx.tmp, "data")
     with Game(ctx.binary, data_dir=data) as game:
-        log = run_to_main_scene(game)
+        _, log = run_to_main_scene(game)
         player = game.state()["player"]
         assert not [l for l in log if l["level"] == "error"], log
         for name, key in (("GOLD", "START_GOLD"), ("DIAMOND", "START_DIAMOND"), ("HP", "START_HP"),
@@ -151,7 +136,7 @@ def test_unreadable_record_falls_back_to_its_backup_and_is_kept(ctx):
     with open(os.path.join(saves, "user_data.bak"), "w", encoding="utf-8", newline="") as f:
         f.write(SAVED_RECORD)
     with Game(ctx.binary, data_dir=os.path.join(ctx.tmp, "data")) as game:
-        log = run_to_main_scene(game)
+        _, log = run_to_main_scene(game)
         player = game.state()["player"]
         assert player["properties"]["GOLD"] == 777 and player["props"] == {"axe": 2}
         assert [l for l in log if l["level"] == "error" and "备份" in l["text"]], log
@@ -172,7 +157,7 @@ def test_unreadable_record_without_backup_starts_afresh_and_is_kept(ctx):
     with open(os.path.join(saves, "user_data"), "w", encoding="utf-8", newline="") as f:
         f.write("<UserSaveData><gold>5")
     with Game(ctx.binary, data_dir=os.path.join(ctx.tmp, "data")) as game:
-        log = run_to_main_scene(game)
+        _, log = run_to_main_scene(game)
         player = game.state()["player"]
         assert player["properties"]["GOLD"] == int(config["START_GOLD"])
         assert player["map"] == config["START_MAP_ID"]
