@@ -117,7 +117,6 @@ void AudioManager::PlaySound(const std::string& audioPath, float volume) {
     auto node = std::make_unique<SoundNode>();
     node->owner = this;
     node->name = "Sound_" + ClipName(*clip);
-    node->clip = clip;
     node->channel.SetClip(clip);
     node->channel.SetVolume(volume);
     node->channel.Play();
@@ -135,7 +134,7 @@ void AudioManager::StopSound(const std::string& audioPath) {
         node->channel.Stop();
         Callback release = Callback::Bind<&SoundNode::Release>(node.get());
         SchedulerManager::GetInstance().RemoveScheduler(release);
-        SchedulerManager::GetInstance().SchedulerOnce(release, node->clip->Length());
+        SchedulerManager::GetInstance().SchedulerOnce(release, node->channel.Clip()->Length());
         return;
     }
 }

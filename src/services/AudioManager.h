@@ -63,7 +63,6 @@ private:
     struct SoundNode {
         AudioManager* owner;
         std::string name;
-        std::shared_ptr<platform::audio::AudioClip> clip;
         platform::audio::AudioChannel channel{false};
         void Release();
     };
