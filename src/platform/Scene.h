@@ -29,7 +29,6 @@ public:
     void Shutdown();
 
     const std::string& CurrentName() const { return mCurrentName; }
-    Scene* Current() const { return mCurrent.get(); }
 
 private:
     std::map<std::string, Factory> mFactories;
