@@ -16,8 +16,8 @@ struct AES {
     // 12 bytes of SHA-1("1" + B).
     static platform::AesKey DeriveKey(std::string_view password, std::string_view salt);
 
-    // The deciphered content of a bundle file, or nullopt (the cause logged) when it is missing,
-    // lacks the header or does not decipher.
+    // The deciphered content of a bundle file, or nullopt: silently when it is missing or lacks
+    // the header (the caller reports the bundle), logged when it cannot be read or deciphered.
     static std::optional<platform::ByteBuffer> AESFileByteDecrypt(const std::string& path, const std::string& key);
     // Deciphers in place; false with error set for empty data, an empty key or a failed cipher.
     static bool AESDecrypt(platform::ByteBuffer& data, const std::string& key, std::string& error);
