@@ -1,6 +1,6 @@
 #pragma once
-// Shared by the static-data, map and player tests: log capture, a temporary content tree and a
-// file system whose writes fail part-way.
+// Shared by the unit tests of the game subsystems: log capture, a temporary directory and content
+// tree, and a file system whose writes fail part-way.
 #include <unistd.h>
 
 #include <filesystem>

@@ -1,12 +1,12 @@
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
 
 #include <nlohmann/json.hpp>
 
+#include "../data/DataTestSupport.h"
 #include "platform/Preferences.h"
 #include "services/AdManager.h"
 #include "services/DataAnalyticsManager.h"
@@ -14,30 +14,24 @@
 
 namespace {
 
-namespace fs = std::filesystem;
-
 class AnalyticsTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        dir = fs::temp_directory_path() / ("tapmarch-analytics-" + std::to_string(::getpid()));
-        fs::remove_all(dir);
-        fs::create_directories(dir);
         oldDataRoot = Config::DATA_ROOT;
-        Config::DATA_ROOT = dir.string() + "/";
-        platform::Preferences::GetInstance().Load((dir / "preferences.json").string());
+        Config::DATA_ROOT = dir.Path() + "/";
+        platform::Preferences::GetInstance().Load(dir.Path("preferences.json"));
     }
     void TearDown() override {
         Config::DATA_ROOT = oldDataRoot;
         platform::Preferences::GetInstance().DeleteAll();
-        fs::remove_all(dir);
     }
     std::vector<nlohmann::json> Lines() const {
         std::vector<nlohmann::json> lines;
-        std::ifstream in(dir / "analytics.jsonl");
+        std::ifstream in(dir.Path("analytics.jsonl"));
         for (std::string line; std::getline(in, line);) lines.push_back(nlohmann::json::parse(line));
         return lines;
     }
-    fs::path dir;
+    testsupport::TempDir dir{"analytics"};
     std::string oldDataRoot;
 };
 

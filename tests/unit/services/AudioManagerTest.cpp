@@ -2,8 +2,9 @@
 // cache, overlapping sound channels released after their clip.
 #include <gtest/gtest.h>
 
-#include <filesystem>
+#include <map>
 
+#include "../data/DataTestSupport.h"
 #include "platform/FileSystem.h"
 #include "platform/Preferences.h"
 #include "platform/audio/AudioDevice.h"
@@ -23,10 +24,7 @@ protected:
     void SetUp() override {
         platform::ui::Offscreen::Get();  // SDL with the dummy audio driver
         ASSERT_TRUE(platform::audio::AudioDevice::GetInstance().Open());
-        dir = std::filesystem::temp_directory_path() / ("audio-" + std::to_string(::getpid()) + "-" +
-                                                        ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::create_directories(dir);
-        platform::Preferences::GetInstance().Load((dir / "prefs.json").string());
+        platform::Preferences::GetInstance().Load(dir.Path("prefs.json"));
         SchedulerManager::GetInstance().Init();
         manager.SetClipLoader([this](const std::string& path) -> std::shared_ptr<platform::audio::AudioClip> {
             ++loads[path];
@@ -40,9 +38,8 @@ protected:
     void TearDown() override {
         SchedulerManager::GetInstance().DeInit();
         platform::Preferences::GetInstance().Load("");  // no file: later saves go nowhere
-        std::filesystem::remove_all(dir);
     }
-    std::filesystem::path dir;
+    testsupport::TempDir dir{"audio"};
     AudioManager manager;
     std::map<std::string, int> loads;
 };
