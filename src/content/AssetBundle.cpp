@@ -20,15 +20,9 @@ std::shared_ptr<platform::LoadedAsset> AssetBundle::LoadAsset(const std::string&
         platform::LogError("cannot read asset " + assetName + ": " + error);
         return nullptr;
     }
-    std::shared_ptr<platform::LoadedAsset> asset =
-        platform::AssetDecoders::GetInstance().Decode(platform::AssetKindForName(assetName), assetName, *bytes);
-    if (asset) mLoaded.push_back(asset);
-    return asset;
+    return platform::AssetDecoders::GetInstance().Decode(platform::AssetKindForName(assetName), assetName, *bytes);
 }
 
 std::vector<std::string> AssetBundle::GetAllAssetNames() const { return mArchive ? mArchive->Names() : std::vector<std::string>{}; }
 
-void AssetBundle::Unload() {
-    mArchive.reset();
-    mLoaded.clear();
-}
+void AssetBundle::Unload() { mArchive.reset(); }

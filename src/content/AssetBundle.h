@@ -1,7 +1,7 @@
 #pragma once
-// One opened bundle: the deciphered container (a zip archive of named assets) and the assets
-// built from it. Closing drops the archive and every asset loaded from it; handles that others
-// still hold then count as closed.
+// One opened bundle: the deciphered container (a zip archive of named assets). Assets built from
+// it belong to whoever holds them; closing drops the archive, and handles that others still hold
+// then count as closed.
 #include <memory>
 #include <string>
 #include <vector>
@@ -24,5 +24,4 @@ public:
 
 private:
     std::unique_ptr<platform::ZipArchive> mArchive;
-    std::vector<std::shared_ptr<platform::LoadedAsset>> mLoaded;
 };
