@@ -1,5 +1,6 @@
 #include "data/StaticTableLoader.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 
@@ -37,9 +38,7 @@ bool StaticTableLoader::Open(const std::string& tableName, std::initializer_list
     }
     const auto& names = mReader.GetColumnNames();
     for (const char* column : columns) {
-        bool present = false;
-        for (const std::string& name : names) present = present || name == column;
-        if (!present) return Fail(std::string("缺少列: ") + column);
+        if (std::find(names.begin(), names.end(), column) == names.end()) return Fail(std::string("缺少列: ") + column);
     }
     return true;
 }

@@ -14,7 +14,7 @@ std::vector<std::string> MapGlobalData::CommonEventFileNames() {
     if (root.empty()) return AssetBundleManager::GetInstance().GetAssetBundleFileNameList("commen_event");
     std::vector<std::string> names;
     for (std::string& name : platform::FileSystem::GetInstance().ListDirectory(root + "/" + Config::COMMON_EVENT_DATA_ROOT)) {
-        if (name.size() > 4 && name.compare(name.size() - 4, 4, ".xml") == 0) names.push_back(std::move(name));
+        if (name.size() > 4 && name.ends_with(".xml")) names.push_back(std::move(name));
     }
     return names;
 }
