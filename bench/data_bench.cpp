@@ -3,7 +3,6 @@
 // which the map controller reads from the configuration table every frame.
 #include <benchmark/benchmark.h>
 
-#include <filesystem>
 #include <string>
 
 #include "content/ResourceManager.h"
@@ -14,7 +13,7 @@
 
 namespace {
 
-const std::string kAssets = (std::filesystem::path(__FILE__).parent_path().parent_path() / "assets").string();
+const std::string kAssets = TAPMARCH_SOURCE_DIR "/assets";
 
 void BM_LoadAllStaticTables(benchmark::State& state) {
     ResourceManager::GetInstance().SetDevelopmentRoot(kAssets);
