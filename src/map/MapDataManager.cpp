@@ -80,21 +80,20 @@ bool MapDataManager::LoadMapData(const std::string& mapId, const std::string& ch
     }
 
     // Drop recorded states whose element is gone, changed its type or has none.
-    std::unordered_set<std::string> stale;
-    for (const auto& entry : mMapRuntimeData->changeElementDatas) stale.insert(entry.first);
+    std::unordered_set<std::string> kept;
     for (const ChildMapData& child : GetChildMapDatas()) {
         if (!child.elements) continue;
         for (const auto& element : *child.elements) {
             if (!element || element->type == ElementType::NONE) continue;
             auto found = mMapRuntimeData->changeElementDatas.find(MapText(element->id));
             if (found != mMapRuntimeData->changeElementDatas.end() && found->second && found->second->mElementType == element->type)
-                stale.erase(found->first);
+                kept.insert(found->first);
         }
     }
     // In the table's order, so that the deletions run in a repeatable order.
     std::vector<std::string> dropped;
     for (const auto& entry : mMapRuntimeData->changeElementDatas)
-        if (stale.count(entry.first)) dropped.push_back(entry.first);
+        if (!kept.count(entry.first)) dropped.push_back(entry.first);
     for (const std::string& id : dropped) {
         mMapRuntimeData->changeElementDatas.erase(id);
         mMapRuntimeData->deleteElementIds.push_back(id);
