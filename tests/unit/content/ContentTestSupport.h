@@ -1,11 +1,14 @@
 #pragma once
 // Shared pieces of the content tests: a temporary directory, the log lines written meanwhile,
-// the test cipher settings (those of tests/fixtures/content/make_openssl_bundle.sh) and bundles
-// built in a directory.
+// the test cipher settings (those of tests/fixtures/content/make_openssl_bundle.sh), bundles
+// built in a directory, and frames run until something has happened.
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -13,6 +16,7 @@
 #include "platform/Log.h"
 #include "platform/ZipArchive.h"
 #include "shell/Config.h"
+#include "shell/SchedulerManager.h"
 
 namespace content_test {
 
@@ -71,6 +75,15 @@ inline void WriteBundle(const fs::path& path, const std::vector<std::pair<std::s
     for (const auto& [name, bytes] : entries) writer.Add(name, bytes, platform::ZipWriter::Method::Deflate, error);
     std::string zip = writer.Finish(error).value();
     WriteFile(path, std::string(AES::AESHead) + AES::AESEncrypt(zip, Config::AB_KEY, error).value());
+}
+
+// Steps the scheduler frame by frame, 1 ms apart so that requests make progress, until done()
+// holds or maxFrames have run.
+inline void RunFrames(const std::function<bool()>& done, int maxFrames = 5000) {
+    for (int i = 0; i < maxFrames && !done(); ++i) {
+        SchedulerManager::GetInstance().Update(1.0f / 60);
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
 }
 
 }  // namespace content_test

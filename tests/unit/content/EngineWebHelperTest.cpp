@@ -6,7 +6,6 @@
 #include <unistd.h>
 
 #include <atomic>
-#include <chrono>
 #include <functional>
 #include <mutex>
 #include <thread>
@@ -14,7 +13,6 @@
 #include "ContentTestSupport.h"
 #include "content/EngineFileHelper.h"
 #include "content/EngineWebHelper.h"
-#include "shell/SchedulerManager.h"
 
 namespace {
 
@@ -88,13 +86,6 @@ private:
     std::mutex mMutex;
     std::string mLastRequest;
 };
-
-void RunFrames(const std::function<bool()>& done) {
-    for (int i = 0; i < 5000 && !done(); ++i) {
-        SchedulerManager::GetInstance().Update(1.0f / 60);
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-}
 
 TEST(EngineWebHelper, GetPostAndDownloadOverFrames) {
     LoopbackServer server;

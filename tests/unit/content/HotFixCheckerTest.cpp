@@ -1,12 +1,8 @@
 #include <gtest/gtest.h>
 
-#include <chrono>
-#include <thread>
-
 #include "ContentTestSupport.h"
 #include "content/HotFixChecker.h"
 #include "content/MD5Manager.h"
-#include "shell/SchedulerManager.h"
 
 namespace {
 
@@ -42,13 +38,6 @@ TEST(MD5Manager, DigestsFilesInLowerCase) {
     EXPECT_TRUE(log.HasContaining("BuildFileMd5"));
 }
 
-void RunFrames(const std::function<bool()>& done) {
-    for (int i = 0; i < 2000 && !done(); ++i) {
-        SchedulerManager::GetInstance().Update(1.0f / 60);
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-}
-
 // Copies out of a package directory over frames: a good file, one whose recorded digest is
 // upper case (never equal to the computed one) and one that is missing.
 TEST(HotFixChecker, DownloadAndSaveFilesRetriesOnlyFailedFilesThreeTimes) {
@@ -65,7 +54,7 @@ TEST(HotFixChecker, DownloadAndSaveFilesRetriesOnlyFailedFilesThreeTimes) {
     int calls = 0;
     bool result = true;
     checker.DownloadAndSaveFiles((dir / "save").string(), list, [&](bool ok) { ++calls, result = ok; }, 3);
-    RunFrames([&] { return calls > 0; });
+    RunFrames([&] { return calls > 0; }, 2000);
     ASSERT_EQ(calls, 1);
     EXPECT_FALSE(result);
     std::vector<std::string> fetched = checker.FetchedAddresses();
@@ -111,7 +100,7 @@ TEST(HotFixChecker, PatchNamesThatLeaveTheDirectoryFailTheCheck) {
     int calls = 0;
     bool result = true;
     checker.StartCheckHotFix([&](bool ok) { ++calls, result = ok; });
-    RunFrames([&] { return calls > 0; });
+    RunFrames([&] { return calls > 0; }, 2000);
     ASSERT_EQ(calls, 1);
     EXPECT_FALSE(result);
     EXPECT_TRUE(log.Has(platform::LogLevel::Error, "非法的资源文件名，已跳过:../outside"));
