@@ -10,3 +10,9 @@ struct Constant {
     static constexpr const char* MSG_PLAY_ANIM_ADD_PROPERTY_NOTIFY = "MSG_PLAY_ANIM_ADD_PROPERTY_NOTIFY";
     static constexpr const char* MSG_ADD_PROPERTY_NOTIFY = "MSG_ADD_PROPERTY_NOTIFY";
 };
+
+// Two more route names that nothing emits or listens to.
+struct MessageRoute {
+    static constexpr const char* NET_UPDATE_USER_INFO_PUSH = "NET_UPDATE_USER_INFO_PUSH";
+    static constexpr const char* LOCAL_TEST = "LOCAL_TEST";
+};
