@@ -20,6 +20,10 @@ class ResourceManager {
 public:
     static ResourceManager& GetInstance();
 
+    // Nothing to prepare or drop: the index and the bundles hold all state.
+    void Init() {}
+    void ClearCache() {}
+
     template <typename T>
     std::shared_ptr<T> LoadResource(const std::string& path) {
         static_assert(std::is_base_of_v<platform::LoadedAsset, T>, "assets derive from platform::LoadedAsset");

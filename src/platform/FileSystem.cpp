@@ -75,6 +75,13 @@ bool FileSystem::WriteFileAtomic(const std::string& path, std::string_view bytes
     return true;
 }
 
+bool FileSystem::AppendToFile(const std::string& path, std::string_view bytes) {
+    int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
+    if (fd < 0) return false;
+    bool ok = WriteAll(fd, bytes);
+    return (::close(fd) == 0) && ok;
+}
+
 bool FileSystem::Exists(const std::string& path) const {
     std::error_code ec;
     return fs::exists(path, ec);

@@ -17,6 +17,8 @@ public:
 
     std::optional<std::string> ReadFile(const std::string& path) const;
     bool WriteFileAtomic(const std::string& path, std::string_view bytes);
+    // Appends bytes at the end of a log-like file (created when missing); false when it failed.
+    bool AppendToFile(const std::string& path, std::string_view bytes);
     bool Exists(const std::string& path) const;
     bool IsDirectory(const std::string& path) const;
     bool CreateDirectories(const std::string& path);

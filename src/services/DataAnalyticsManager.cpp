@@ -1,9 +1,8 @@
 #include "services/DataAnalyticsManager.h"
 
-#include <fstream>
-
 #include <nlohmann/json.hpp>
 
+#include "platform/FileSystem.h"
 #include "platform/Log.h"
 #include "platform/Preferences.h"
 #include "shell/Config.h"
@@ -62,8 +61,8 @@ void DataAnalyticsManager::Send(const std::string& kind, const std::map<std::str
                         {"account", analyticsAccount},
                         {"channel", Config::ANALYTICS_CHANNEL},
                         {"time_ms", WorldTimeManager::GetInstance().GetNowTime()}};
-    std::ofstream out(mEventFile, std::ios::app);
+    std::string text = line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
     // Analytics must never disturb play: a failed write is only logged.
-    if (!(out << line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) << '\n'))
+    if (!platform::FileSystem::GetInstance().AppendToFile(mEventFile, text))
         platform::LogWarning("analytics event not written: " + mEventFile);
 }

@@ -156,6 +156,10 @@ void ParseStrings(std::string_view szString, std::vector<std::string>& arr, char
     }
 }
 
+std::string GetCurDateTime(std::string_view strFormat) {
+    return StampToLocalDateTime(DateTimeNow()).Format(strFormat);
+}
+
 std::string GetTime(int32_t t) {
     auto twoDigits = [](int32_t value) {
         std::string out = value < 0 ? "-" : "";

@@ -24,6 +24,8 @@ int32_t IntParseByString(std::string_view str);
 float FloatParseByString(std::string_view str);
 void ParseStrings(std::string_view szString, std::vector<std::string>& arr, char split);
 
+// The local date and time now, in a .NET-style pattern (see DateTime::Format).
+std::string GetCurDateTime(std::string_view strFormat);
 std::string GetTime(int32_t t);
 
 DateTime StampToUtcDateTime(int64_t timeStamp);

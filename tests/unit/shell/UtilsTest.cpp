@@ -1,5 +1,7 @@
 #include "shell/Utils.h"
 
+#include "platform/DeviceClock.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -106,6 +108,13 @@ TEST_F(LocalZoneTest, DayIntervals) {
         EXPECT_EQ(Utils::GetUtcDaysInterval(c.time1, c.time2), c.utc);
     }
     EXPECT_EQ(Utils::StampToLocalDateTime(localMidnight).Format("yyyy-MM-dd HH:mm"), "2024-01-01 00:00");
+}
+
+TEST_F(LocalZoneTest, CurrentDateTimeIsTheLocalReadingOfTheDeviceClock) {
+    auto& clock = platform::DeviceClock::GetInstance();
+    clock.UseManualClock(1704067200000 - 8 * 3600000 + 61000);  // 00:01:01 local on 2024-01-01
+    EXPECT_EQ(Utils::GetCurDateTime("yyyy/MM/dd HH:mm:ss"), "2024/01/01 00:01:01");
+    clock.UseSystemClock(0);
 }
 
 TEST(UtilsClamp, CompareNumber) {
