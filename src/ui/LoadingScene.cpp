@@ -34,7 +34,6 @@ const char* LoadingScene::StepName(Step step) {
         case Step::WorldTime: return "world_time";
         case Step::BundleIndex: return "bundle_index";
         case Step::Preloading: return "preloading";
-        case Step::StaticData: return "static_data";
         case Step::GlobalMapData: return "global_map_data";
         case Step::EnterMap: return "enter_map";
         case Step::Done: return "done";
@@ -116,19 +115,19 @@ void LoadingScene::Update(float) {
                 return;
             }
             UpdatePercent(0.98f);
-            mStep = Step::StaticData;
+            mStep = Step::GlobalMapData;
             return;
-        case Step::StaticData:
+        case Step::GlobalMapData:
             if (!MapDataManager::GetInstance().LoadGlobalMapData()) {
                 Fail("全局地图数据读取失败");
                 return;
             }
             UpdatePercent(1);
-            mStep = Step::GlobalMapData;
-            return;
-        case Step::GlobalMapData:
-            SetStatus("正在进入地图");
             mStep = Step::EnterMap;
+            return;
+        case Step::EnterMap:
+            SetStatus("正在进入地图");
+            mStep = Step::Done;
             Game::Current().Scenes().LoadSceneAsync("MainScene");
             return;
         default: return;

@@ -14,8 +14,9 @@ class ProgressBarComponent;
 
 class LoadingScene : public BaseDialog {
 public:
-    // Where the sequence stands; "failed" stops it until the player retries.
-    enum class Step { CheckingVersion, WorldTime, BundleIndex, Preloading, StaticData, GlobalMapData, EnterMap, Done, Failed };
+    // The step the next frame runs (preloading ends with the static tables); "failed" stops the
+    // sequence until the player retries.
+    enum class Step { CheckingVersion, WorldTime, BundleIndex, Preloading, GlobalMapData, EnterMap, Done, Failed };
 
     LoadingScene();
     ~LoadingScene() override;
