@@ -11,6 +11,7 @@
 #include "content/ResourceManager.h"
 #include "platform/FileSystem.h"
 #include "platform/Log.h"
+#include "../platform/HalfWritingFileSystem.h"
 
 namespace testsupport {
 
@@ -88,15 +89,6 @@ public:
 
 private:
     std::string mPrevious;
-};
-
-// Writes only the first half of what it is given, then reports a failure (a full disk, a crash).
-class HalfWritingFileSystem : public platform::FileSystem {
-protected:
-    bool WriteAll(int fd, std::string_view bytes) override {
-        platform::FileSystem::WriteAll(fd, bytes.substr(0, bytes.size() / 2));
-        return false;
-    }
 };
 
 }  // namespace testsupport

@@ -4,20 +4,14 @@
 
 #include <filesystem>
 
+#include "HalfWritingFileSystem.h"
 #include "platform/Preferences.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-// Writes only the first half of what it is given, then reports a failure (a full disk, a crash).
-class HalfWritingFileSystem : public platform::FileSystem {
-protected:
-    bool WriteAll(int fd, std::string_view bytes) override {
-        platform::FileSystem::WriteAll(fd, bytes.substr(0, bytes.size() / 2));
-        return false;
-    }
-};
+using testsupport::HalfWritingFileSystem;
 
 class FileSystemTest : public ::testing::Test {
 protected:
