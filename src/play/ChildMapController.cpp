@@ -65,9 +65,15 @@ void ChildMapController::InitChidMap(std::shared_ptr<const MapData> map, const C
             SetFillStatus(mDisableFillStatus, rect, id.c_str());
             continue;
         }
-        std::shared_ptr<ElementControllerBase> controller = factory.Create(element->type);
+        // A kind's template may carry its controller already; otherwise the factory makes it.
+        std::shared_ptr<ElementControllerBase> controller;
+        if (auto* own = view->GetBehaviour<ElementControllerBase>())
+            controller = std::static_pointer_cast<ElementControllerBase>(own->shared_from_this());
+        else {
+            controller = factory.Create(element->type);
+            view->AddBehaviour(controller, "ElementController");
+        }
         controller->Attach(mapController, this);
-        view->AddBehaviour(controller, "ElementController");
         controller->InitElement(element);
         mElementCtrls.emplace_back(id, std::move(controller));
     }

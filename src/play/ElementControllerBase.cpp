@@ -61,9 +61,13 @@ int32_t NumberAt(const std::vector<std::string>& numbers, size_t index) {
 void ElementControllerBase::Awake() {
     platform::ui::Node* node = GetNode();
     if (!node) return;
-    mBgImage = node->FindChild("Bg");
-    mIconImage = node->FindChild("Icon");
-    mNameText = node->FindChild("Name");
+    // A template may name its widgets in the behaviour's properties; otherwise the usual names.
+    auto widget = [this, node](const char* property, const char* name) {
+        return Property(property).empty() ? node->FindChild(name) : PropertyNode(property);
+    };
+    mBgImage = widget("mBgImage", "Bg");
+    mIconImage = widget("mIconImage", "Icon");
+    mNameText = widget("mNameText", "Name");
 }
 
 void ElementControllerBase::Attach(MapController* mapController, ChildMapController* childMapController) {

@@ -3,13 +3,16 @@
 // the tap flow (hold time, cool-down), the raising of its scripted events by trigger, the show
 // state that follows its show condition, arrival and departure, rewards, death and reset.
 //
-// A controller is a behaviour on the element's view node; the child map makes it through
-// ElementControllerFactory and attaches it to a clone of the kind's template. The kinds override
-// the virtual hooks below and call the base where their rules say so.
+// A controller is a behaviour on the element's view node. The child map clones the kind's
+// template (ElementControllerFactory::TemplatePath); when the clone already carries an
+// ElementControllerBase behaviour (the template names a registered behaviour class) that one is
+// used, otherwise the factory's creator makes it and it is attached to the clone. The kinds
+// override the virtual hooks below and call the base where their rules say so.
 //
 // The view a kind's template provides (all optional): the root node takes the element's size and
-// carries a button; "Bg" is the background image (sized to the view), "Icon" the icon image,
-// "Name" the name label. Kinds look up their own extra widgets in Awake after the base.
+// carries a button; the background image (sized to the view), the icon image and the name label
+// are the nodes named by the behaviour properties mBgImage, mIconImage and mNameText, or else the
+// children "Bg", "Icon" and "Name". Kinds look up their own extra widgets in Awake after the base.
 #include <cstdint>
 #include <memory>
 #include <string>
