@@ -18,6 +18,7 @@
 #include "platform/tween/TweenManager.h"
 #include "platform/ui/Node.h"
 #include "platform/ui/Offscreen.h"
+#include "platform/ui/UiAssets.h"
 #include "platform/ui/UiRoot.h"
 #include "play/ChildMapController.h"
 #include "play/ElementControllerBase.h"
@@ -46,7 +47,7 @@ std::shared_ptr<T> Element(const std::string& id, ElementType type, MapRect rect
 
 // An event of the element, raised by trigger, whose one step multiplies parameter 1 by 100 and
 // adds the trigger's value: after a run of events, parameter 1 spells the triggers in order.
-inline OperatorNumber Constant(int32_t value) {
+inline OperatorNumber ConstantNumber(int32_t value) {
     OperatorNumber number;
     number.operatorNumberType = OperatorNumberType::CONSANT;
     number.constantNumber = value;
@@ -58,12 +59,12 @@ inline EventData TriggerEvent(EventTriggerType trigger) {
     times->type = EventType::OPERATION_PARAMETER;
     times->key = 1;
     times->operatorType = OperatorType::MULTIPLY;
-    times->opertorNumber = Constant(100);
+    times->opertorNumber = ConstantNumber(100);
     auto plus = std::make_shared<EventItemOperationParameter>();
     plus->type = EventType::OPERATION_PARAMETER;
     plus->key = 1;
     plus->operatorType = OperatorType::INCREASE;
-    plus->opertorNumber = Constant(static_cast<int32_t>(trigger));
+    plus->opertorNumber = ConstantNumber(static_cast<int32_t>(trigger));
     EventData event;
     event.eventTriggerType = trigger;
     event.id = "ev_" + std::string(EnumName(trigger));
@@ -120,6 +121,9 @@ public:
         platform::ui::Offscreen::Get();
         RegisterUiBehaviours();
         RegisterPlayBehaviours();
+        platform::ui::UiAssets::GetInstance().SetLoader(
+            [](platform::AssetKind, const std::string& path) { return ResourceManager::GetInstance().LoadAsset(path); },
+            [](const std::string& path) { return ResourceManager::GetInstance().LoadResourceEditText(path); });
         MessageManager::GetInstance().Init();
         SchedulerManager::GetInstance().Init();
         IMapPlayerModel::SetInstance(&UserModel::GetInstance());
