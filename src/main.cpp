@@ -6,6 +6,7 @@
 #include "shell/Game.h"
 #include "ui/GameScenes.h"
 #include "ui/UiStartup.h"
+#include "ui/eventwidgets/EventWidgetsStartup.h"
 
 int main(int argc, char** argv) {
     std::vector<Game::StartHook> startHooks = {
@@ -15,6 +16,7 @@ int main(int argc, char** argv) {
         RegisterMapStartup,
         RegisterPlayerStartup,
         RegisterUiStartup,
+        RegisterEventWidgetsStartup,
         RegisterGameScenes,
     };
     return Game::Main(std::vector<std::string>(argv + 1, argv + argc), std::move(startHooks));
