@@ -116,6 +116,7 @@ def test_an_unknown_map_sends_the_player_to_the_main_city(ctx):
         assert state["player"]["map"] == "map2" and "nowhere" not in state["player"]["explored"]
         errors = [l["text"] for l in state["log"] if l["level"] == "error"]
         assert "无法进入地图:nowhere" in errors, errors
+        assert {"type": "COMMON_TIP", "text": "该区域暂时无法进入"} in state["play"]["tips"]
         assert not state["play"]["tap_mask"]
         assert state["play"]["enter_main_city"] is True, "the main city's child map shows its button"
 
