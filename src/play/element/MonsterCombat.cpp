@@ -75,10 +75,10 @@ BlowOutcome MonsterCombat::Strike(const CombatPlayer& player, CombatDice& dice, 
     } else if (mStrength.isTimesHp) {
         outcome.damage = 1;
     } else {
-        int32_t r = dice.Roll(80, 119);
-        outcome.damage = PlayerDamage(player.curAttack, player.attackAddRate, r);
-        int32_t c = dice.Roll(1, 99);
-        if (c <= player.critRate) {
+        outcome.r = dice.Roll(80, 119);
+        outcome.damage = PlayerDamage(player.curAttack, player.attackAddRate, outcome.r);
+        outcome.c = dice.Roll(1, 99);
+        if (outcome.c <= player.critRate) {
             outcome.critical = true;
             outcome.damage = CriticalDamage(outcome.damage);
         }
@@ -90,8 +90,8 @@ BlowOutcome MonsterCombat::Strike(const CombatPlayer& player, CombatDice& dice, 
         return outcome;
     }
     outcome.counterDrawn = true;
-    int32_t m = dice.Roll(1, 99);
-    if (m <= player.missRate) {
+    outcome.m = dice.Roll(1, 99);
+    if (outcome.m <= player.missRate) {
         outcome.missed = true;
         return outcome;
     }

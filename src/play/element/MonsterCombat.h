@@ -40,6 +40,10 @@ struct BlowOutcome {
     bool counterDrawn = false;  // the monster was still standing and struck back (maybe missing)
     bool missed = false;
     int32_t counterDamage = 0;  // hit points the player loses
+    // The numbers drawn, 0 for a draw that did not happen (every range starts at 1 or more).
+    int32_t r = 0;
+    int32_t c = 0;
+    int32_t m = 0;
 };
 
 class MonsterCombat {

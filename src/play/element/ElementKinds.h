@@ -1,0 +1,4 @@
+#pragma once
+// Registers the eight element kinds: each controller as a behaviour (its template names it) and
+// with the element factory under its ElementType, with the template of its view.
+void RegisterElementKinds();
