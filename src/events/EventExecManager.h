@@ -62,4 +62,11 @@ private:
     // ExecEvent loops instead of nesting when an event ends inside the start of another.
     bool mInExecEvent = false;
     bool mExecAgain = false;
+    // The wait the watchdog has seen unanswerable, and for how long.
+    struct StuckWait {
+        const EventExecutor* executor = nullptr;
+        uint64_t serial = 0;
+        float seconds = 0.0f;
+    };
+    StuckWait mStuck;
 };
