@@ -14,9 +14,19 @@ const std::string kNoId;
 constexpr float kGap = 2.0f;
 }  // namespace
 
-std::shared_ptr<platform::ui::Node> ChildMapController::MakeView(const std::string& templatePath) const {
+void ChildMapController::Awake() {
+    if (!Property("mBlockTemplate").empty()) mBlockTemplate = PropertyNode("mBlockTemplate");
+}
+
+std::shared_ptr<platform::ui::Node> ChildMapController::MakeElementView(const std::string& templatePath) const {
     std::shared_ptr<platform::ui::Node> view = PlayViews::Instantiate(templatePath);
     if (!view) view = platform::ui::Node::Create("Element");
+    return view;
+}
+
+std::shared_ptr<platform::ui::Node> ChildMapController::MakeBlockView() const {
+    std::shared_ptr<platform::ui::Node> view = mBlockTemplate ? mBlockTemplate->Clone() : platform::ui::Node::Create();
+    view->Show();
     return view;
 }
 
@@ -56,7 +66,8 @@ void ChildMapController::InitChidMap(std::shared_ptr<const MapData> map, const C
             platform::LogWarning("元素ID重复，保留第一个:" + id);
             continue;
         }
-        std::shared_ptr<platform::ui::Node> view = MakeView(factory.TemplatePath(element->type));
+        std::shared_ptr<platform::ui::Node> view =
+            element->type == ElementType::NONE ? MakeBlockView() : MakeElementView(factory.TemplatePath(element->type));
         view->SetName(element->type == ElementType::NONE ? "Block_" + id : "Element_" + id);
         const MapRect& rect = element->rect;
         PlaceView(*view, static_cast<float>(rect.x), static_cast<float>(rect.y), static_cast<float>(rect.width), static_cast<float>(rect.height));
@@ -113,7 +124,7 @@ void ChildMapController::AutoFillBlock() {
             continue;
         }
         if (i >= mFillerPool.size()) {
-            std::shared_ptr<platform::ui::Node> filler = MakeView(ElementControllerFactory::kBlockTemplate);
+            std::shared_ptr<platform::ui::Node> filler = MakeBlockView();
             filler->SetName("Filler");
             mFillerPool.push_back(node->AddChild(filler));
         }

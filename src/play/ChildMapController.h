@@ -22,6 +22,9 @@ class MapController;
 
 class ChildMapController : public platform::ui::Behaviour {
 public:
+    static constexpr const char* kTemplate = "Assets/UI/Prefab/ChildMapController.prefab";
+
+    void Awake() override;
     void Update(float dt) override;
 
     // Builds the child map once, right after its view was created; map keeps the data alive.
@@ -52,8 +55,11 @@ public:
     void FillAutomationState(platform::Json& state) const;
 
 private:
-    std::shared_ptr<platform::ui::Node> MakeView(const std::string& templatePath) const;
+    std::shared_ptr<platform::ui::Node> MakeElementView(const std::string& templatePath) const;
+    // A blocked cell or filler block: a clone of the template's block.
+    std::shared_ptr<platform::ui::Node> MakeBlockView() const;
 
+    platform::ui::Node* mBlockTemplate = nullptr;
     std::shared_ptr<const MapData> mMapData;
     const ChildMapData* mChildMapData = nullptr;
     MapController* mMapController = nullptr;

@@ -5,6 +5,7 @@
 
 #include "data/GameCommonFunction.h"
 #include "data/StaticDataInterface.h"
+#include "events/EventExecManager.h"
 #include "map/MapDataManager.h"
 #include "platform/Log.h"
 #include "platform/ui/Node.h"
@@ -293,7 +294,8 @@ void ElementControllerBase::CheckEventTrigger(EventTriggerType type) {
     MapDataManager& data = MapDataManager::GetInstance();
     for (const EventData& event : *mElementDataBase->eventDataList)
         if (event.eventTriggerType == type && data.IsCondtionTrue(event.execCondition))
-            if (mMapController) mMapController->QueueElementEvent(event, *this);
+            EventExecManager::GetInstance().AddEvent(event.id.value_or(""), event.events,
+                                                     EventElementRef{mChildMapController ? mChildMapController->GetId() : std::string(), GetElementId()});
 }
 
 void ElementControllerBase::OnDead(bool isDelay) {

@@ -10,17 +10,16 @@ ElementControllerFactory& ElementControllerFactory::GetInstance() {
 
 ElementControllerFactory::ElementControllerFactory() {
     for (Entry& entry : mEntries) entry.templatePath = kElementTemplate;
-    mEntries[static_cast<size_t>(ElementType::NONE)].templatePath = kBlockTemplate;
 }
 
 void ElementControllerFactory::Register(ElementType type, Creator creator, std::string templatePath) {
     auto index = static_cast<size_t>(type);
-    if (type == ElementType::NONE || index >= kTypeCount) {
+    if (type == ElementType::NONE || index >= kTypeCount || templatePath.empty()) {
         platform::LogError("元素类型不能注册:" + std::to_string(static_cast<int32_t>(type)));
         return;
     }
     mEntries[index].creator = std::move(creator);
-    mEntries[index].templatePath = templatePath.empty() ? std::string(kElementTemplate) : std::move(templatePath);
+    mEntries[index].templatePath = std::move(templatePath);
 }
 
 std::shared_ptr<ElementControllerBase> ElementControllerFactory::Create(ElementType type) const {
@@ -32,7 +31,7 @@ std::shared_ptr<ElementControllerBase> ElementControllerFactory::Create(ElementT
 
 const std::string& ElementControllerFactory::TemplatePath(ElementType type) const {
     auto index = static_cast<size_t>(type);
-    return mEntries[index < kTypeCount ? index : 1].templatePath;
+    return mEntries[index < kTypeCount ? index : 0].templatePath;
 }
 
 bool ElementControllerFactory::IsRegistered(ElementType type) const {

@@ -24,3 +24,10 @@ void IMapDialogPresenter::Pop(const std::string& content, std::function<void()> 
     platform::LogInfo("pop: " + content);
     if (onOk) onOk();
 }
+
+void IMapDialogPresenter::OpenUpgrade(const std::string& buildingId) {
+    if (gPresenter)
+        gPresenter->OpenUpgradeDialog(buildingId);
+    else
+        platform::LogWarning("升级界面不可用:" + buildingId);
+}

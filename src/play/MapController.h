@@ -5,7 +5,8 @@
 // map-wide messages, the buff badges and the feedback effects (touch effects, reward icons,
 // tips, the hurt flash and the curtain).
 //
-// A behaviour on the battle panel's map node; it builds its layers from MapView.prefab.
+// A behaviour on the battle panel's map node; it builds its layers from MapView.prefab and one
+// ChildMap.prefab per child map.
 #include <cstdint>
 #include <deque>
 #include <functional>
@@ -18,6 +19,7 @@
 #include "map/MapEnums.h"
 #include "platform/AutomationChannel.h"
 #include "platform/ui/Behaviour.h"
+#include "events/IEventMapHost.h"
 #include "platform/ui/Geometry.h"
 #include "play/MapFeedback.h"
 #include "shell/Callback.h"
@@ -26,15 +28,17 @@
 namespace platform::ui {
 class Node;
 }
+namespace StaticData {
+struct Static_Buff_t;
+}
 class BuffController;
 class ChildMapController;
 class ElementControllerBase;
 class WidgetControllerLoading;
 
-class MapController : public platform::ui::Behaviour, public IMessageHandler {
+class MapController : public platform::ui::Behaviour, public IMessageHandler, public IEventMapHost {
 public:
     static constexpr const char* kTypeName = "MapController";
-    static constexpr const char* kViewTemplate = "Assets/UI/Prefab/MapView.prefab";
     static constexpr const char* kDefaultBgm = "game_bg2.mp3";
 
     // The controller of the shown main screen, or nullptr.
@@ -58,9 +62,9 @@ public:
     // Shows another child map: a slide for a neighbour, else (or with isSend) the curtain.
     // callback (may be empty) runs when the move has ended. A move asked for while another runs
     // starts when that one has ended.
-    void MoveChildMap(const std::string& childMapId, bool isSend, std::function<void()> callback);
-    // Switches to another map behind the curtain; callback runs at once, before the switch.
-    void MoveMap(const std::string& mapId, const std::string& childMapId, std::function<void()> callback);
+    // (MoveChildMap and MoveMap are the event host's operations below.)
+    // MoveMap switches to another map behind the curtain; its callback runs at once, before the
+    // switch (when the move starts, if it had to wait for another).
     // Closes the curtain, runs the callback behind it after 1 s, opens the curtain again.
     void JumpMap(std::function<void()> callback);
     bool IsMoving() const { return mMoveRunning; }
@@ -74,8 +78,8 @@ public:
     void OnQuit();
 
     // --- buffs ---
-    void AddBuff(const std::string& buffId);
-    void RemoveBuff(const std::string& buffId);
+    void AddBuff(const std::string& buffId) override;
+    void RemoveBuff(const std::string& buffId) override;
     void LoadBuff();
     void ClearMapBuff();
     void RefreshBuff();
@@ -85,12 +89,22 @@ public:
     void PlayTouchAnimation();
     void ClearTouchAnimation();
     void PlayGetRewardAnimation(const ElementControllerBase* element, int num, const std::string& resPath);
-    void ShowTip(const ElementControllerBase* element, TipType tipType, const std::string& textId, std::function<void()> callback);
+    void ShowTipById(const ElementControllerBase* element, TipType tipType, const std::string& textId, std::function<void()> callback);
+    // The same with the text already looked up.
+    void ShowTipText(const ElementControllerBase* element, TipType tipType, const std::string& text, std::function<void()> callback);
     void PlayHurt();
 
-    // --- element events ---
-    // Queues an event an element raised.
-    void QueueElementEvent(const EventData& event, ElementControllerBase& element);
+    // --- what event items ask of the map ---
+    void MoveChildMap(const std::string& childMapId, bool isSend, Done done) override;
+    void MoveMap(const std::string& mapId, const std::string& childMapId, Done done) override;
+    void ShowTip(const EventElementRef& element, TipType tipType, const std::string& text, Done done) override;
+    void PlayEffect(const EventElementRef& element, PositionType positionType, const std::string& resId) override;
+    void UpgradeElement(const std::string& buildingId) override;
+    void ResetChildMap(const std::string& childMapId) override;
+    void SetCoolDown(const EventElementRef& element, int64_t cdSeconds) override;
+    void ResetElement(const EventElementRef& element) override;
+    void ChangeElementPosition(const EventElementRef& element, const std::string& elementId, const MapVector2& position) override;
+    ElementControllerBase* FindElement(const EventElementRef& element) const;
 
     void FillAutomationState(platform::Json& state) const;
     MapFeedback& Feedback() { return mFeedback; }
@@ -101,8 +115,16 @@ public:
 
 private:
     void OnMapLoaded();
+    // Loads the map's data, falling back to the main city and then the start map; false when
+    // none loads. mapId and childMapId become what was loaded.
     bool LoadMapData(std::string& mapId, std::string& childMapId);
-    void BuildChildMaps(const std::string& childMapId);
+    // Builds the child maps and shows childMapId, or the first child map when it names none
+    // (childMapId then becomes that one).
+    void BuildChildMaps(std::string& childMapId);
+    void LoadMap(const std::string& mapId, const std::string& childMapId, bool storePosition);
+    BuffController* FindBuff(const std::string& buffId) const;
+    BuffController* CreateBuff(const StaticData::Static_Buff_t& row);
+    void LayoutBuffs();
     void OnAllEventsFinished();
     void OnCheckSaveDataTimer();
     void OnSaveMapDataTimer();
@@ -119,7 +141,6 @@ private:
 
     platform::ui::Node* mView = nullptr;
     platform::ui::Node* mChildMapRoot = nullptr;
-    platform::ui::Node* mChildMapTemplate = nullptr;
     platform::ui::Node* mMapNameText = nullptr;
     platform::ui::Node* mEnterMainCityButton = nullptr;
     platform::ui::Node* mTapMask = nullptr;
@@ -142,6 +163,7 @@ private:
     Callback mCheckSaveDataTimer;
 
     bool mMoveRunning = false;
+    bool mDrainingMoves = false;
     std::deque<std::function<void()>> mPendingMoves;
-    std::string mLastMoveKind;
+    std::string mMoveKind;  // "slide" or "curtain" while a child-map move runs, "map" for a map switch
 };

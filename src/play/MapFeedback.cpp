@@ -62,7 +62,8 @@ void MapFeedback::PlayAnimation(Vec2 worldPosition, const std::string& animation
         chosen = raw;
     }
     std::shared_ptr<Node> armature = chosen->armature.lock();
-    if (chosen->animator) chosen->animator->Play(animationResId, playTimes);
+    // A work animation of another name plays the mining effect's own clip.
+    if (chosen->animator && !chosen->animator->Play(animationResId, playTimes)) chosen->animator->Play(chosen->animator->Property("clip"), playTimes);
     armature->SetWorldPosition(worldPosition);
     // Effect art is drawn at its final size, so the effect keeps scale one.
     armature->scale = {1, 1};

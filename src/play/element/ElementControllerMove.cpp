@@ -43,7 +43,7 @@ void ElementControllerMove::OnVaildTap() {
 void ElementControllerMove::ShowBubbleText() {
     if (textIds.Empty()) return;
     if (MapController* map = GetBigMapCtrl())
-        map->ShowTip(this, TipType::BUBBLE_TIP, textIds.For(GetRuntimeData()->mCurTapTimes()), nullptr);
+        map->ShowTipById(this, TipType::BUBBLE_TIP, textIds.For(GetRuntimeData()->mCurTapTimes()), nullptr);
 }
 
 void ElementControllerMove::FillAutomationState(platform::Json& state) const {

@@ -20,7 +20,7 @@ void ElementControllerNPC::OnVaildTap() {
 void ElementControllerNPC::ShowBubbleText() {
     if (textIds.Empty()) return;
     if (MapController* map = GetBigMapCtrl())
-        map->ShowTip(this, TipType::BUBBLE_TIP, textIds.For(GetRuntimeData()->mCurTapTimes()), nullptr);
+        map->ShowTipById(this, TipType::BUBBLE_TIP, textIds.For(GetRuntimeData()->mCurTapTimes()), nullptr);
 }
 
 void ElementControllerNPC::FillAutomationState(platform::Json& state) const {
