@@ -40,18 +40,22 @@ void ElementControllerProduct::InitElement(std::shared_ptr<const ElementDataBase
     ElementControllerBase::InitElement(std::move(data));
     if (platform::ui::Node* view = GetNode()) {
         ElementView::LayoutName(view, mNameText, GetElementData().isTextCenter);
-        ElementView::PinTop(Row(getText), view->size, 4);
+        ElementView::LayoutRow(Row(getText), getImage, getText, view->size.x);
+        ElementView::LayoutRow(Row(spendText), spnedImage, spendText, view->size.x);
+        ElementView::PinTop(Row(getText), view->size, 20);  // below the awning
         if (platform::ui::Node* row = Row(getText); row && Row(spendText))
-            Row(spendText)->localPosition.y = row->localPosition.y - row->size.y;
+            Row(spendText)->localPosition.y = row->localPosition.y - row->size.y - 2;
     }
     mOffer = ProductOffer(*elementData);
 
     SetLabel(getText, mOffer.GetText());
     if (getImage) getImage->Hide();
     ShowPath(getImage, mOffer.GetImagePath());
+    if (Row(getText)) Row(getText)->SetActive(IsElementActive() && !mOffer.GetText().empty());
 
     if (spendText) spendText->Hide();
     if (spnedImage) spnedImage->Hide();
+    if (Row(spendText)) Row(spendText)->SetActive(IsElementActive() && mOffer.HasPropertyPrice());
     if (mOffer.HasPropertyPrice()) {
         ShowPath(spnedImage, mOffer.SpendImagePath());
         if (spendText) spendText->Show();

@@ -34,3 +34,5 @@ void RegisterElementKinds() {
     RegisterKind<ElementControllerMove>(ElementType::MOVE, "ElementControllerMove");
     RegisterKind<ElementControllerAdvertising>(ElementType::ADVERTISING, "ElementControllerAdvertising");
 }
+
+void RegisterElementStartup(Game&) { RegisterElementKinds(); }

@@ -34,6 +34,23 @@ void LayoutName(platform::ui::Node* view, platform::ui::Node* nameText, bool cen
     }
     PinBottom(nameText, view->size, 2);
     PinBottom(plate, view->size, 2);
+    if (plate)
+        if (platform::ui::Node* icon = view->FindChild("Icon")) icon->localPosition.y = plate->size.y * 0.5f;
+}
+
+void LayoutRow(platform::ui::Node* row, platform::ui::Node* icon, platform::ui::Node* label, float viewWidth) {
+    if (!row) return;
+    constexpr float kMargin = 4, kGap = 3;
+    row->size.x = std::max(viewWidth - 2 * kMargin, 0.0f);
+    float left = -row->size.x * 0.5f + kGap;
+    if (icon) {
+        icon->localPosition.x = left + icon->size.x * 0.5f;
+        left += icon->size.x + kGap;
+    }
+    if (label) {
+        label->size.x = std::max(row->size.x * 0.5f - left - kGap, 0.0f);
+        label->localPosition.x = left + label->size.x * 0.5f;
+    }
 }
 
 }  // namespace ElementView
