@@ -30,8 +30,8 @@ void ElementControllerCollection::InitElement(std::shared_ptr<const ElementDataB
     ElementControllerBase::InitElement(std::move(data));
 
     if (platform::ui::Node* view = GetNode()) {
-        ElementView::LayoutName(view, mNameText, GetElementData().isTextCenter);
         platform::ui::Node* back = view->FindChild("WorkBack");
+        ElementView::LayoutName(view, mNameText, GetElementData().isTextCenter, back ? back->size.y + 3 : 0);
         for (platform::ui::Node* bar : {mRectMask, mEffectImage, back}) ElementView::PinTop(bar, view->size, 3);
         ElementView::SetBarShare(back, view->size.x, 1);
     }

@@ -38,10 +38,11 @@ void ElementControllerMonster::InitElement(std::shared_ptr<const ElementDataBase
     ElementControllerBase::InitElement(std::move(data));
 
     if (platform::ui::Node* view = GetNode()) {
-        ElementView::LayoutName(view, mNameText, GetElementData().isTextCenter);
-        for (platform::ui::Node* bar : {mRectMask, mEffectImage, view->FindChild("HpBack")}) ElementView::PinTop(bar, view->size, 3);
-        if (platform::ui::Node* back = view->FindChild("HpBack")) ElementView::SetBarShare(back, view->size.x, 1);
-        if (hpText && mRectMask) hpText->localPosition.y = mRectMask->localPosition.y - mRectMask->size.y * 0.5f - hpText->size.y * 0.5f;
+        // The hit points are written on the health bar, along the top edge.
+        platform::ui::Node* back = view->FindChild("HpBack");
+        for (platform::ui::Node* bar : {mRectMask, mEffectImage, back, hpText}) ElementView::PinTop(bar, view->size, 3);
+        ElementView::SetBarShare(back, view->size.x, 1);
+        ElementView::LayoutName(view, mNameText, GetElementData().isTextCenter, back ? back->size.y + 3 : 0);
     }
     UpdateHp();
     if (mEffectImage && mRectMask) {

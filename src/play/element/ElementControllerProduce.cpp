@@ -26,8 +26,8 @@ void ElementControllerProduce::InitElement(std::shared_ptr<const ElementDataBase
     if (!mEelementData) mEelementData = std::make_shared<ElementDataProduce>();
     ElementControllerBase::InitElement(std::move(data));
     if (platform::ui::Node* view = GetNode()) {
-        ElementView::LayoutName(view, mNameText, GetElementData().isTextCenter);
         ElementView::PinTop(mCoolDownTime, view->size, 2);
+        ElementView::LayoutName(view, mNameText, GetElementData().isTextCenter, mCoolDownTime ? mCoolDownTime->size.y + 2 : 0);
     }
     UpdateState();
 }

@@ -21,7 +21,7 @@ void SetBarShare(platform::ui::Node* bar, float viewWidth, float share) {
     bar->localPosition.x = -viewWidth * 0.5f + width * 0.5f;
 }
 
-void LayoutName(platform::ui::Node* view, platform::ui::Node* nameText, bool centred) {
+void LayoutName(platform::ui::Node* view, platform::ui::Node* nameText, bool centred, float topUsed) {
     if (!view || !nameText) return;
     platform::ui::Node* plate = view->FindChild("NamePlate");
     // Names are a few characters; let them run a little past a narrow view rather than be cut.
@@ -34,8 +34,8 @@ void LayoutName(platform::ui::Node* view, platform::ui::Node* nameText, bool cen
     }
     PinBottom(nameText, view->size, 2);
     PinBottom(plate, view->size, 2);
-    if (plate)
-        if (platform::ui::Node* icon = view->FindChild("Icon")) icon->localPosition.y = plate->size.y * 0.5f;
+    float bottomUsed = plate ? plate->size.y + 2 : 0;
+    if (platform::ui::Node* icon = view->FindChild("Icon")) icon->localPosition.y = (bottomUsed - topUsed) * 0.5f;
 }
 
 void LayoutRow(platform::ui::Node* row, platform::ui::Node* icon, platform::ui::Node* label, float viewWidth) {

@@ -15,8 +15,9 @@ void PinBottom(platform::ui::Node* node, platform::ui::Vec2 viewSize, float inse
 void SetBarShare(platform::ui::Node* bar, float viewWidth, float share);
 // The name label and its plate ("NamePlate", a sibling) at the bottom, or both in the middle
 // when the element centres its name; the plate spans the view.
-// The icon, when shown, sits in the middle of the room the plate leaves.
-void LayoutName(platform::ui::Node* view, platform::ui::Node* nameText, bool centred);
+// The icon sits in the middle of the room the plate leaves below the top strip of topUsed pixels
+// (bars, time texts).
+void LayoutName(platform::ui::Node* view, platform::ui::Node* nameText, bool centred, float topUsed = 0);
 // A row of an icon and a label on a plate, spanning the view less a margin, its icon at the left.
 void LayoutRow(platform::ui::Node* row, platform::ui::Node* icon, platform::ui::Node* label, float viewWidth);
 }  // namespace ElementView
