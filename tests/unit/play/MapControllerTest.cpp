@@ -145,6 +145,7 @@ TEST_F(MapControllerTest, FarAwayAndSentMovesUseTheCurtain) {
     EXPECT_EQ(State(map)["move_kind"], "curtain");
     env.Frames(30);
     EXPECT_TRUE(map.Curtain()->IsClosed());
+    EXPECT_TRUE(map.Curtain()->GetNode()->raycastTarget) << "the closed curtain takes the touches";
     EXPECT_EQ(Order(), 0) << "the switch waits behind the closed curtain";
     EXPECT_TRUE(View(map, "1").ActiveSelf());
     env.Frames(35);  // 1.0 s after the start
@@ -152,6 +153,8 @@ TEST_F(MapControllerTest, FarAwayAndSentMovesUseTheCurtain) {
     EXPECT_TRUE(View(map, "4").ActiveSelf());
     EXPECT_FALSE(View(map, "1").ActiveSelf());
     EXPECT_FALSE(map.TapMask()->ActiveSelf());
+    env.Frames(2);
+    EXPECT_FALSE(map.Curtain()->GetNode()->raycastTarget) << "an opening curtain lets touches reach the map";
     env.Frames(40);
     EXPECT_FALSE(map.Curtain()->GetNode()->ActiveSelf());
 
