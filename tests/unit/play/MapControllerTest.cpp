@@ -6,6 +6,7 @@
 
 #include "PlayTestSupport.h"
 #include "play/MapFeedback.h"
+#include "play/Rotate.h"
 #include "play/WidgetControllerLoading.h"
 #include "services/DataAnalyticsManager.h"
 #include "shell/Constant.h"
@@ -458,6 +459,28 @@ TEST(MapHostTest, AnElementsEventReachesTheMapThroughTheEventEngine) {
     EXPECT_EQ(state["buffs"].size(), 1u);
     EXPECT_EQ(state["child_map"], "2") << "the event's last step slid to the neighbour";
     EXPECT_FALSE(EventExecManager::GetInstance().IsExecutingEvent()) << "the move's end let the event finish";
+}
+
+}  // namespace
+
+namespace {
+
+TEST(RotateTest, TurnsAboutItsVerticalAxisAtAHundredDegreesASecond) {
+    platform::ui::UiRoot ui;
+    auto node = platform::ui::Node::Create("Medallion");
+    node->scale = {2, 2};
+    node->rotation = 15;
+    ui.Root().AddChild(node);
+    auto rotate = std::make_shared<Rotate>();
+    node->AddBehaviour(rotate, "Rotate");
+    ui.Update(0);  // Start reads the rotation
+    for (int i = 0; i < 90; ++i) ui.Update(0.01f);
+    EXPECT_NEAR(rotate->angle[1], 90, 0.01);
+    EXPECT_NEAR(node->scale.x, 0, 1e-3);
+    for (int i = 0; i < 90; ++i) ui.Update(0.01f);
+    EXPECT_NEAR(node->scale.x, -2, 1e-3);
+    EXPECT_EQ(node->rotation, 15);
+    EXPECT_EQ(node->scale.y, 2);
 }
 
 }  // namespace
