@@ -162,16 +162,25 @@ void MapController::LoadMap(const std::string& mapId, const std::string& childMa
 void MapController::LoadMap(const std::string& requestedMapId, const std::string& requestedChildMapId, bool storePosition) {
     std::string mapId = requestedMapId, childMapId = requestedChildMapId;
     if (!LoadMapData(mapId, childMapId)) return;
+    ResolveChildMapId(childMapId);
+    // The saves and the active child map read the stored position: keep it to what is shown,
+    // and store it before the load's save.
+    if (storePosition || mapId != requestedMapId || childMapId != requestedChildMapId)
+        MapDataManager::GetInstance().UpdateMapPos(mapId, childMapId);
     EventExecManager::GetInstance().InitManager([this] { OnAllEventsFinished(); });
     CheckSaveData(true);
     BuildChildMaps(childMapId);
-    // The saves and the active child map read the stored position: keep it to what is shown.
-    if (storePosition || mapId != requestedMapId || childMapId != requestedChildMapId)
-        MapDataManager::GetInstance().UpdateMapPos(mapId, childMapId);
     OnMapLoaded();
 }
 
-void MapController::BuildChildMaps(std::string& childMapId) {
+void MapController::ResolveChildMapId(std::string& childMapId) const {
+    const std::vector<ChildMapData>& children = MapDataManager::GetInstance().GetChildMapDatas();
+    if (children.empty() || std::any_of(children.begin(), children.end(), [&](const ChildMapData& c) { return c.id == childMapId; })) return;
+    platform::LogWarning("未找到子地图:" + childMapId + "，显示第一个子地图");
+    childMapId = children.front().id.value_or("");
+}
+
+void MapController::BuildChildMaps(const std::string& childMapId) {
     mChildMapCtrls.clear();
     MapDataManager& data = MapDataManager::GetInstance();
     std::shared_ptr<const MapData> mapData = data.GetMapStaticData();
@@ -200,10 +209,6 @@ void MapController::BuildChildMaps(std::string& childMapId) {
         mChildMapCtrls.emplace_back(id, controller.get());
         view->SetActive(id == childMapId);
     }
-    if (GetChildMapCtrl(childMapId) || mChildMapCtrls.empty()) return;
-    platform::LogWarning("未找到子地图:" + childMapId + "，显示第一个子地图");
-    childMapId = mChildMapCtrls.front().first;
-    mChildMapCtrls.front().second->GetNode()->Show();
 }
 
 void MapController::OnMapLoaded() {

@@ -210,6 +210,10 @@ TEST_F(MapControllerTest, AMapMoveMasksTapsFromItsStartAndResetsAnExitResetMap) 
     EXPECT_TRUE(EventExecManager::GetInstance().IsInited());
     EXPECT_EQ(Order(), 21);
     EXPECT_FALSE(UserModel::GetInstance().exploreMapIDs.contains("m")) << "the reset map's explored child maps are forgotten";
+    // The load's own save already holds the new position.
+    std::string saved = platform::FileSystem::GetInstance().ReadFile(UserModel::SaveFilePath()).value_or("");
+    EXPECT_NE(saved.find("<curMapId>other</curMapId>"), std::string::npos);
+    EXPECT_NE(saved.find("<curChildMapId>2</curChildMapId>"), std::string::npos);
     // Back on the reset map its variables start afresh.
     map.MoveMap("m", "1", nullptr);
     env.Frames(70);
