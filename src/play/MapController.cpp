@@ -113,8 +113,12 @@ void MapController::OnDestroy() {
         *timer = Callback();
     }
     MessageManager::GetInstance().RemoveListenerAll(this);
+    // The queue's all-finished handler and its events belong to this map screen.
     EventExecManager& events = EventExecManager::GetInstance();
-    if (events.GetMapHost() == this) events.SetMapHost(nullptr);
+    if (events.GetMapHost() == this) {
+        events.ClearManager();
+        events.SetMapHost(nullptr);
+    }
     if (gCurrent == this) gCurrent = nullptr;
 }
 
