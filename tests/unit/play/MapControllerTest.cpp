@@ -8,6 +8,7 @@
 #include "play/MapFeedback.h"
 #include "play/Rotate.h"
 #include "play/WidgetControllerLoading.h"
+#include "services/AudioManager.h"
 #include "services/DataAnalyticsManager.h"
 #include "shell/Constant.h"
 #include "shell/GameConfig.h"
@@ -485,6 +486,34 @@ TEST(RotateTest, TurnsAboutItsVerticalAxisAtAHundredDegreesASecond) {
     EXPECT_NEAR(node->scale.x, -2, 1e-3);
     EXPECT_EQ(node->rotation, 15);
     EXPECT_EQ(node->scale.y, 2);
+}
+
+}  // namespace
+
+namespace {
+
+// The sound table names files without their extension; the map adds it, once.
+TEST(MapMusicTest, TheMapsMusicGetsItsExtensionOnceAndDefaultsToGameBg2) {
+    const std::pair<std::string, std::string> cases[] = {{"", "game_bg2.mp3"}, {"bgm_map", "bgm_map.mp3"}, {"bgm_map.mp3", "bgm_map.mp3"}};
+    for (const auto& [file, expected] : cases) {
+        SCOPED_TRACE(file);
+        PlayEnvironment env{"music"};
+        std::vector<std::string> asked;
+        AudioManager audio;
+        audio.SetClipLoader([&asked](const std::string& path) {
+            asked.push_back(path);
+            return std::shared_ptr<platform::audio::AudioClip>();
+        });
+        audio.Init();
+        env.dir.Write("content/Assets/Game/Csv/SoundRes.csv", CsvText({"id,describe,fileName,volume", "说明,说明,说明,说明", "snd_bgm,音乐," + file + ",1"}));
+        ResourceManager::GetInstance().SetDevelopmentRoot(env.dir.Path("content"));
+        ASSERT_TRUE(StaticDataInterface::SoundResInfo().Load());
+        MapData map = FourChildMaps();
+        map.bgmResId = file.empty() ? "" : "snd_bgm";
+        env.WriteMap(map);
+        env.StartMapController("m", "1");
+        EXPECT_NE(std::find(asked.begin(), asked.end(), std::string(Config::SOUND_RES_PATH_ROOT) + expected), asked.end());
+    }
 }
 
 }  // namespace
