@@ -110,8 +110,6 @@ public:
     MapFeedback& Feedback() { return mFeedback; }
     platform::ui::Node* TapMask() const { return mTapMask; }
     WidgetControllerLoading* Curtain() const { return mLoadingWidgetCtrl; }
-    float LastBattleTime() const { return mLastBattleTime; }
-    float LastCollectTime() const { return mLastCollectTime; }
 
 private:
     void OnMapLoaded();
