@@ -65,12 +65,13 @@ void MapController::Awake() {
     if (!view) view = Node::Create("MapView");
     view->size = node->size;
     mView = node->AddChild(view);
+    mChildMapRoot = mView;
     MapView* widgets = mView->GetBehaviour<MapView>();
     if (!widgets) {
         platform::LogError("地图界面模板缺少MapView");
         return;
     }
-    mChildMapRoot = widgets->mChildMapRoot ? widgets->mChildMapRoot : mView;
+    if (widgets->mChildMapRoot) mChildMapRoot = widgets->mChildMapRoot;
     mChildMapRoot->size = mView->size;
     mMapNameText = widgets->mMapNameText;
     mBuffRootNode = widgets->mBuffRootNode;
