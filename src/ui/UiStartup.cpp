@@ -5,6 +5,7 @@
 #include "platform/anim/SpriteAnimator.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/ui/Behaviour.h"
+#include "platform/ui/Sprite.h"
 #include "platform/ui/UiAssets.h"
 #include "platform/ui/UiTemplate.h"
 #include "services/AudioManager.h"
@@ -18,6 +19,16 @@
 #include "ui/RewardDialog.h"
 #include "ui/ShowFPS.h"
 #include "ui/TipDialog.h"
+#include "ui/BagDialog.h"
+#include "ui/BuildingUpGradeDialog.h"
+#include "ui/MapDialog.h"
+#include "ui/MapItem.h"
+#include "ui/ScreensAutomation.h"
+#include "ui/SettingDialog.h"
+#include "ui/ShopDialog.h"
+#include "ui/ShopItem.h"
+#include "ui/WareHouseDialog.h"
+#include "player/PropItem.h"
 
 using platform::AutomationError;
 using platform::Json;
@@ -34,6 +45,7 @@ void ListNodes(Node& node, Json& out) {
         Json entry{{"path", node.Path()}, {"rect", RectJson(node.ScreenRect())}};
         if (const auto* text = node.GetText()) entry["text"] = text->VisibleText();
         if (const auto* button = node.GetButton()) entry["button"] = button->parameter;
+        if (auto* image = node.GetImage(); image && image->ShownSprite()) entry["sprite"] = image->ShownSprite()->Name();
         out.push_back(std::move(entry));
     }
     for (const auto& child : node.Children()) ListNodes(*child, out);
@@ -101,6 +113,16 @@ void RegisterUiBehaviours() {
     registry.Register<RewardDialog>("RewardDialog");
     registry.Register<ProgressBarComponent>("ProgressBarComponent");
     registry.Register<ShowFPS>("ShowFPS");
+    // The main scene's screens.
+    registry.Register<PropItem>("PropItem");
+    registry.Register<BagDialog>("BagDialog");
+    registry.Register<WareHouseDialog>("WareHouseDialog");
+    registry.Register<ShopDialog>("ShopDialog");
+    registry.Register<ShopItem>("ShopItem");
+    registry.Register<BuildingUpGradeDialog>("BuildingUpGradeDialog");
+    registry.Register<MapDialog>("MapDialog");
+    registry.Register<MapItem>("MapItem");
+    registry.Register<SettingDialog>("SettingDialog");
 }
 
 void RegisterUiStartup(Game& game) {
@@ -165,4 +187,5 @@ void RegisterUiStartup(Game& game) {
         return dialogs;
     });
     automation.AddStateField("audio", AudioState);
+    RegisterScreensAutomation(game);
 }

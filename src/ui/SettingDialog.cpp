@@ -1,0 +1,68 @@
+#include "ui/SettingDialog.h"
+
+#include "map/MapDataManager.h"
+#include "platform/Log.h"
+#include "platform/Preferences.h"
+#include "platform/ui/Node.h"
+#include "player/IFreshStartHost.h"
+#include "services/AudioManager.h"
+#include "shell/Config.h"
+#include "ui/DialogManager.h"
+#include "ui/EngineHelper.h"
+
+namespace {
+void ShowSwitch(platform::ui::Image* image, bool on) {
+    if (image) EngineHelper::UpdateSprite(std::string(Config::IMAGE_PATH_ROOT) + (on ? "buttonOpen.png" : "btnClose.png"), *image);
+}
+
+const char* SwitchText(bool on) { return on ? "True" : "False"; }
+}  // namespace
+
+void SettingDialog::Awake() {
+    buttonBGM = PropertyNode("buttonBGM");
+    buttonSound = PropertyNode("buttonSound");
+}
+
+void SettingDialog::Start() {
+    imageBgm = buttonBGM ? buttonBGM->GetImage() : nullptr;
+    imageSound = buttonSound ? buttonSound->GetImage() : nullptr;
+    InitUI();
+}
+
+void SettingDialog::InitUI() {
+    AudioManager* audio = AudioManager::GetInstance();
+    ShowSwitch(imageBgm, audio && audio->GetCanPlayBGM());
+    ShowSwitch(imageSound, audio && audio->GetCanPlaySound());
+}
+
+void SettingDialog::ButtonEvent(const std::string& parameter) {
+    AudioManager* audio = AudioManager::GetInstance();
+    if (audio) audio->PlayDefaultClickSound();
+    if (parameter == "bgm") {
+        if (audio) audio->SetCanPlayBGM(!audio->GetCanPlayBGM());
+        InitUI();
+    } else if (parameter == "sound") {
+        if (audio) audio->SetCanPlaySound(!audio->GetCanPlaySound());
+        InitUI();
+    } else if (parameter == "delData") {
+        EngineHelper::AddPopDialog("确定要删档吗？", [] { SettingDialog::DeleteSave(); }, [] {});
+    } else if (parameter == "Close") {
+        Close();
+    }
+}
+
+void SettingDialog::DeleteSave() {
+    MapDataManager::GetInstance().DeleteMapFile();
+    // The screen then shows a new game instead of the old map with reset numbers.
+    if (IFreshStartHost* host = IFreshStartHost::Get()) host->ShowFreshStart();
+}
+
+void SettingDialog::Close() {
+    if (AudioManager* audio = AudioManager::GetInstance()) {
+        platform::Preferences& preferences = platform::Preferences::GetInstance();
+        preferences.SetString("TapBGM", SwitchText(audio->GetCanPlayBGM()));
+        preferences.SetString("TapSound", SwitchText(audio->GetCanPlaySound()));
+        if (!preferences.Save()) platform::LogWarning("the music and sound switches were not stored");
+    }
+    DialogManager::GetInstance().DestroyDialog(this, false);
+}
