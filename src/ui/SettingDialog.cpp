@@ -7,6 +7,8 @@
 #include "player/IFreshStartHost.h"
 #include "services/AudioManager.h"
 #include "shell/Config.h"
+#include "shell/Constant.h"
+#include "shell/MessageManager.h"
 #include "ui/DialogManager.h"
 #include "ui/EngineHelper.h"
 
@@ -54,6 +56,7 @@ void SettingDialog::ButtonEvent(const std::string& parameter) {
 void SettingDialog::DeleteSave() {
     MapDataManager::GetInstance().DeleteMapFile();
     // The screen then shows a new game instead of the old map with reset numbers.
+    MessageManager::GetInstance().EmitMessage(Constant::MSG_UPDATE_PROPERTY_NOTIFY);
     if (IFreshStartHost* host = IFreshStartHost::Get()) host->ShowFreshStart();
 }
 

@@ -21,6 +21,7 @@
 #include "ui/TipDialog.h"
 #include "ui/BagDialog.h"
 #include "ui/BuildingUpGradeDialog.h"
+#include "ui/GameDialog.h"
 #include "ui/MapDialog.h"
 #include "ui/MapItem.h"
 #include "ui/ScreensAutomation.h"
@@ -114,6 +115,7 @@ void RegisterUiBehaviours() {
     registry.Register<ProgressBarComponent>("ProgressBarComponent");
     registry.Register<ShowFPS>("ShowFPS");
     // The main scene's screens.
+    registry.Register<GameDialog>("GameDialog");
     registry.Register<PropItem>("PropItem");
     registry.Register<BagDialog>("BagDialog");
     registry.Register<WareHouseDialog>("WareHouseDialog");
