@@ -207,7 +207,7 @@ TEST_F(ScreensTest, TabsSlideOneAtATimeAndTheBattlePanelStays) {
     Frames(40);
     Node* warehouse = screen->CurrentPanel();
     EXPECT_NE(warehouse->GetBehaviour<WareHouseDialog>(), nullptr);
-    EXPECT_EQ(root->FindChild("BagDialog")->ActiveSelf(), false);  // the template stays hidden
+    EXPECT_FALSE(root->FindChild("Templates")->ActiveSelf());  // the templates stay hidden
 
     // From tab 1 to tab 0: the bag comes in from the left, the warehouse leaves to the right.
     Press(*screen, "Bag");
