@@ -73,3 +73,4 @@ mp3 chest synth 0.35 sine 660:1320 fade 0 0.35 0.25 vol 0.6
 mp3 upgrade synth 0.6 sine 440:1760 fade 0 0.6 0.4 vol 0.6
 rm -rf "$TMP"
 sh "$(dirname "$0")/screens.sh"
+sh "$(dirname "$0")/services.sh"
