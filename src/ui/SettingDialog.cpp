@@ -6,6 +6,8 @@
 #include "platform/ui/Node.h"
 #include "player/IFreshStartHost.h"
 #include "services/AudioManager.h"
+#include "services/MobileServices.h"
+#include "services/PlatformHelper.h"
 #include "shell/Config.h"
 #include "shell/Constant.h"
 #include "shell/MessageManager.h"
@@ -31,6 +33,8 @@ void SettingDialog::Start() {
     InitUI();
 }
 
+void SettingDialog::OnDestroy() { mReviewFlow.reset(); }
+
 void SettingDialog::InitUI() {
     AudioManager* audio = AudioManager::GetInstance();
     ShowSwitch(imageBgm, audio && audio->GetCanPlayBGM());
@@ -48,6 +52,14 @@ void SettingDialog::ButtonEvent(const std::string& parameter) {
         InitUI();
     } else if (parameter == "delData") {
         EngineHelper::AddPopDialog("确定要删档吗？", [] { SettingDialog::DeleteSave(); }, [] {});
+    } else if (parameter == "review") {
+        mReviewFlow = PlatformHelper::InAppReviews();
+    } else if (parameter == "ads") {
+        MobileServices& services = MobileServices::GetInstance();
+        if (services.IsInterstitialReady()) services.ShowInterstitial();
+        else platform::LogInfo("not ready");
+    } else if (parameter == "link") {
+        PlatformHelper::OpenURL(Config::LINK_URL);
     } else if (parameter == "Close") {
         Close();
     }

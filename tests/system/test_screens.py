@@ -1,6 +1,7 @@
 """The main scene's screens played headless through the automation channel: idle income after the
 device clock moves forward, building upgrades to the top level, the shop, the settings' switches
 and delete-save, and a screenshot of every screen."""
+import json
 import os
 
 from driver import Game
@@ -222,3 +223,41 @@ def test_every_screen_is_drawn(ctx):
             game.step(1)
         assert not [l for l in game.state()["log"] if l["level"] == "error"]
         assert game.quit() == 0
+
+
+def test_settings_switches_review_interstitial_and_link(ctx):
+    with start_game(ctx) as game:
+        tap_button(game, "Settings", "UIRoot/MainSceneUI/DialogNode/GameDialog")
+        path = dialog_node(game, "SettingDialog")
+        switch = lambda: next(n for n in nodes(game, path) if n.get("button") == "bgm")["sprite"]
+        assert switch() == "buttonOpen.png"
+        tap_button(game, "bgm", path)
+        assert game.state()["audio"]["can_play_bgm"] is False and switch() == "btnClose.png"
+        tap_button(game, "sound", path)
+        assert game.state()["audio"]["can_play_sound"] is False
+        tap_button(game, "bgm", path)
+        assert game.state()["audio"]["can_play_bgm"] is True and switch() == "buttonOpen.png"
+
+        requests = game.state()["review"]["requests"]
+        tap_button(game, "review", path)
+        game.step(5)
+        assert game.state()["review"]["requests"] == requests + 1
+
+        game.state()  # empties the log
+        ready = game.state()["mobile_services"]["interstitial_ready"]
+        tap_button(game, "ads", path)
+        if ready:
+            assert game.state()["mobile_services"]["interstitial"] is not None
+        else:
+            assert any(l["text"] == "not ready" for l in game.state()["log"])
+        game.send("ui_press", dialog=path, parameter="link")
+        log = [l["text"] for l in game.state()["log"]]
+        assert any("https://example.com/tapmarch" in line for line in log), log
+
+        game.send("ui_press", dialog=path, parameter="Close")
+        game.step(1)
+        assert game.quit() == 0
+    with open(os.path.join(ctx.tmp, "data", "preferences.json"), encoding="utf-8") as f:
+        stored = json.load(f)
+    # Music back on, sound off: both reach the preferences when the dialog closes.
+    assert (stored["TapBGM"]["s"], stored["TapSound"]["s"]) == ("True", "False"), stored
