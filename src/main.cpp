@@ -1,6 +1,7 @@
 // The tapmarch executable: the shell's frame loop plus the start-up of every higher subsystem.
 #include "content/ContentStartup.h"
 #include "map/MapStartup.h"
+#include "play/PlayStartup.h"
 #include "player/PlayerStartup.h"
 #include "services/ServicesStartup.h"
 #include "shell/Game.h"
@@ -14,6 +15,7 @@ int main(int argc, char** argv) {
         RegisterContentStartup,
         RegisterMapStartup,
         RegisterPlayerStartup,
+        RegisterPlayStartup,
         RegisterUiStartup,
         RegisterGameScenes,
     };

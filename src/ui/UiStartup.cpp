@@ -11,6 +11,7 @@
 #include "services/AudioManager.h"
 #include "shell/Config.h"
 #include "shell/Game.h"
+#include "play/IMapDialogPresenter.h"
 #include "ui/DialogManager.h"
 #include "ui/LoadingCricleDialog.h"
 #include "ui/LogDialog.h"
@@ -102,6 +103,21 @@ AudioManager& ProcessAudioManager() {
 
 }  // namespace
 
+namespace {
+// The map screen's tips, pop-ups and the building-upgrade dialog, through the dialog manager.
+class MapDialogPresenter : public IMapDialogPresenter {
+public:
+    void AddTipDialog(const std::string& content) override { DialogManager::GetInstance().AddTipDialog(content); }
+    void AddPopDialog(const std::string& content, std::function<void()> onOk) override {
+        DialogManager::GetInstance().AddPopDialog(content, std::move(onOk), nullptr);
+    }
+    void OpenUpgradeDialog(const std::string& buildingId) override {
+        DialogManager::GetInstance().CreateDialog(std::string(Config::DIALOG_PATH_ROOT) + "BuildingUpGradeDialog.prefab",
+                                                  DialogParameters{{"buildingId", buildingId}});
+    }
+};
+}  // namespace
+
 void RegisterUiBehaviours() {
     platform::ui::RegisterUiDecoders();
     platform::audio::AudioClip::RegisterDecoder();
@@ -129,6 +145,8 @@ void RegisterUiBehaviours() {
 
 void RegisterUiStartup(Game& game) {
     RegisterUiBehaviours();
+    static MapDialogPresenter mapDialogs;
+    IMapDialogPresenter::SetInstance(&mapDialogs);
     platform::ui::UiAssets::GetInstance().SetLoader(
         [](platform::AssetKind, const std::string& path) { return ResourceManager::GetInstance().LoadAsset(path); },
         [](const std::string& path) { return ResourceManager::GetInstance().LoadResourceEditText(path); });
