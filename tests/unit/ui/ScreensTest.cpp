@@ -297,7 +297,8 @@ TEST_F(ScreensTest, BagShowsTwentyKindsAndWarnsAboutMore) {
     auto* page = screen->GetNode()->Children().back()->GetBehaviour<BagDialog>();
     ASSERT_NE(page, nullptr);
     EXPECT_EQ(page->Slots()[19]->PropId(), "p19");
-    EXPECT_EQ(log.Count(platform::LogLevel::Warning), 1u);
+    auto warnings = log.Texts(platform::LogLevel::Warning);
+    EXPECT_EQ(std::count_if(warnings.begin(), warnings.end(), [](const std::string& line) { return line.find("the bag shows 20") == 0; }), 1);
 }
 
 TEST_F(ScreensTest, AnEmptyBagShowsItsHint) {
