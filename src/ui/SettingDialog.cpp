@@ -5,6 +5,7 @@
 #include "platform/Preferences.h"
 #include "platform/ui/Node.h"
 #include "player/IFreshStartHost.h"
+#include "player/UserModel.h"
 #include "services/AudioManager.h"
 #include "services/MobileServices.h"
 #include "services/PlatformHelper.h"
@@ -66,10 +67,12 @@ void SettingDialog::ButtonEvent(const std::string& parameter) {
 }
 
 void SettingDialog::DeleteSave() {
+    std::vector<std::string> endedBuffIds;
+    for (const auto& [buffId, start] : UserModel::GetInstance().buffs) endedBuffIds.push_back(buffId);
     MapDataManager::GetInstance().DeleteMapFile();
     // The screen then shows a new game instead of the old map with reset numbers.
     MessageManager::GetInstance().EmitMessage(Constant::MSG_UPDATE_PROPERTY_NOTIFY);
-    if (IFreshStartHost* host = IFreshStartHost::Get()) host->ShowFreshStart();
+    if (IFreshStartHost* host = IFreshStartHost::Get()) host->ShowFreshStart(endedBuffIds);
 }
 
 void SettingDialog::Close() {

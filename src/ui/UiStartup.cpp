@@ -12,6 +12,9 @@
 #include "shell/Config.h"
 #include "shell/Game.h"
 #include "play/IMapDialogPresenter.h"
+#include "play/MapController.h"
+#include "player/IFreshStartHost.h"
+#include "player/UserModel.h"
 #include "ui/DialogManager.h"
 #include "ui/LoadingCricleDialog.h"
 #include "ui/LogDialog.h"
@@ -118,6 +121,23 @@ public:
 };
 }  // namespace
 
+namespace {
+// A new game on the battle panel after the save was deleted: the old game's buff badges go, the
+// badges are rebuilt from the reset player and the player's start map is shown.
+class MapFreshStart : public IFreshStartHost {
+public:
+    void ShowFreshStart(const std::vector<std::string>& endedBuffIds) override {
+        MapController* map = MapController::Current();
+        if (!map) return;
+        for (const std::string& buffId : endedBuffIds) map->RemoveBuff(buffId);
+        map->LoadBuff();
+        map->DestroyMap();
+        const UserModel& user = UserModel::GetInstance();
+        map->LoadMap(user.curMapId, user.curChildMapId);
+    }
+};
+}  // namespace
+
 void RegisterUiBehaviours() {
     platform::ui::RegisterUiDecoders();
     platform::audio::AudioClip::RegisterDecoder();
@@ -147,6 +167,8 @@ void RegisterUiStartup(Game& game) {
     RegisterUiBehaviours();
     static MapDialogPresenter mapDialogs;
     IMapDialogPresenter::SetInstance(&mapDialogs);
+    static MapFreshStart freshStart;
+    IFreshStartHost::SetInstance(&freshStart);
     platform::ui::UiAssets::GetInstance().SetLoader(
         [](platform::AssetKind, const std::string& path) { return ResourceManager::GetInstance().LoadAsset(path); },
         [](const std::string& path) { return ResourceManager::GetInstance().LoadResourceEditText(path); });

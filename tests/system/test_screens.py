@@ -178,8 +178,14 @@ def test_shop_refuses_too_little_gold_then_sells(ctx):
 
 
 def test_delete_save_leaves_no_progress_and_a_new_game(ctx):
-    saved = record(gold=777, props={"axe": 2})
+    # A game in the main city with a buff running.
+    buff = "<buffs><item><key><string>buff_guard</string></key><value><long>%d</long></value></item></buffs>" % START
+    saved = record(gold=777, props={"axe": 2}, extra=buff).replace(
+        "<curMapId>map1</curMapId><curChildMapId>1</curChildMapId>", "<curMapId>map2</curMapId><curChildMapId>4</curChildMapId>")
     with start_game(ctx, saved) as game:
+        state = game.state()
+        assert (state["play"]["map"], state["play"]["child_map"]) == ("map2", "4"), state["play"]
+        assert [b["id"] for b in state["play"]["buffs"]] == ["buff_guard"]
         tap_button(game, "Settings", "UIRoot/MainSceneUI/DialogNode/GameDialog")
         path = dialog_node(game, "SettingDialog")
         tap_button(game, "delData", path)
@@ -190,13 +196,23 @@ def test_delete_save_leaves_no_progress_and_a_new_game(ctx):
         tap_button(game, "delData", path)
         game.send("ui_press", dialog="PopDialog", parameter="ok")
         game.step(2)
-        assert os.listdir(os.path.join(game.data_dir, "SaveData")) == []
         state = game.state()
-        assert state["player"]["properties"]["GOLD"] == 100 and state["player"]["props"] == {}
-        assert (state["player"]["map"], state["player"]["child_map"]) == ("map1", "1")
+        player = state["player"]
+        assert player["properties"]["GOLD"] == 100 and player["props"] == {} and player["buffs"] == {}
+        assert (player["map"], player["child_map"]) == ("map1", "1")
+        # The screen shows the new game: the start map, no badge of the old buff, the new numbers.
+        assert (state["play"]["map"], state["play"]["child_map"]) == ("map1", "1"), state["play"]
+        assert state["play"]["buffs"] == []
         assert "100" in texts(game, "UIRoot/MainSceneUI/DialogNode/GameDialog/TopBar/Gold")
         assert [d["key"] for d in state["dialogs"]][-1] == PREFAB + "SettingDialog.prefab"  # still open
         assert game.quit() == 0
+    # Nothing of the deleted game is left in the data directory; what the quit wrote is the new game.
+    saves = os.path.join(ctx.tmp, "data", "SaveData")
+    names = sorted(os.listdir(saves))
+    assert not [n for n in names if "map2" in n], names
+    with open(os.path.join(saves, "user_data"), encoding="utf-8-sig") as f:
+        stored = f.read()
+    assert "<gold>100</gold>" in stored and "buff_guard" not in stored and "axe" not in stored, stored
 
 
 def test_every_screen_is_drawn(ctx):

@@ -587,8 +587,12 @@ TEST_F(MapDialogTest, AWideMapUsesItsOwnPositionsAndAnEmptyMapAnEmptyGrid) {
 
 class FreshStart : public IFreshStartHost {
 public:
-    void ShowFreshStart() override { ++shown; }
+    void ShowFreshStart(const std::vector<std::string>& endedBuffIds) override {
+        ++shown;
+        ended = endedBuffIds;
+    }
     int shown = 0;
+    std::vector<std::string> ended;
 };
 
 class SettingTest : public ScreensTest {
@@ -634,6 +638,7 @@ TEST_F(SettingTest, SwitchesTakeEffectAtOnceAndAreStoredOnClose) {
 
 TEST_F(SettingTest, DeletingTheSaveAsksFirstThenStartsAFreshGame) {
     user().gold = 777;
+    user().buffs["courage"] = 5;
     user().isChanged = true;
     user().SaveData();
     ASSERT_TRUE(platform::FileSystem::GetInstance().Exists(UserModel::SaveFilePath()));
@@ -652,6 +657,8 @@ TEST_F(SettingTest, DeletingTheSaveAsksFirstThenStartsAFreshGame) {
     EXPECT_EQ(user().gold, 100);
     EXPECT_EQ(Label(*screen->GetNode(), "TopBar/Gold/Text"), "100");
     EXPECT_EQ(fresh.shown, 1);
+    EXPECT_EQ(fresh.ended, std::vector<std::string>{"courage"});
+    EXPECT_TRUE(user().buffs.empty());
     EXPECT_TRUE(DialogManager::GetInstance().IsDialogExist(kPrefabs + "SettingDialog.prefab"));  // it stays open
 }
 
