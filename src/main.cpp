@@ -7,6 +7,7 @@
 #include "shell/Game.h"
 #include "ui/GameScenes.h"
 #include "ui/UiStartup.h"
+#include "ui/eventwidgets/EventWidgetsStartup.h"
 
 int main(int argc, char** argv) {
     std::vector<Game::StartHook> startHooks = {
@@ -17,6 +18,7 @@ int main(int argc, char** argv) {
         RegisterPlayerStartup,
         RegisterPlayStartup,
         RegisterUiStartup,
+        RegisterEventWidgetsStartup,
         RegisterGameScenes,
     };
     return Game::Main(std::vector<std::string>(argv + 1, argv + argc), std::move(startHooks));
