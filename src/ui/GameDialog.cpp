@@ -1,8 +1,12 @@
 #include "ui/GameDialog.h"
 
+#include <algorithm>
 #include <cmath>
+#include <functional>
+#include <limits>
 #include <string>
 
+#include "data/GameCommonFunction.h"
 #include "data/StaticDataInterface.h"
 #include "platform/tween/Sequence.h"
 #include "platform/ui/Image.h"
@@ -17,6 +21,7 @@
 #include "ui/DialogManager.h"
 #include "ui/EngineHelper.h"
 #include "ui/WidgetList.h"
+#include "ui/eventwidgets/WidgetControllerBubble.h"
 
 using platform::ui::Node;
 
@@ -50,6 +55,17 @@ float Fraction(float value, float maximum) {
     float fraction = value / maximum;
     return std::isfinite(fraction) ? fraction : 1.0f;
 }
+
+// The explanation of each value of the top bar, by the parameter of its tip button.
+struct TipText {
+    const char* parameter;
+    const char* text;
+};
+constexpr std::array<TipText, 5> kTips = {{{"HP", "你部队的生命力，脱离战斗后会回复"},
+                                           {"Attack", "你部队的攻击力，战败后会缓慢回复"},
+                                           {"Defense", "你部队的防御力，战败后会缓慢回复"},
+                                           {"Workman", "你部队的行动，采集资源时消耗"},
+                                           {"people", "你的主城的总人口，代表着你国家的规模......或者说需要养活的人？"}}};
 
 void PlayClick() {
     if (AudioManager* audio = AudioManager::GetInstance()) audio->PlayDefaultClickSound();
@@ -127,19 +143,30 @@ void GameDialog::MessageCallbackHandler(const std::string& route, const MessageP
     }
 }
 
+void GameDialog::SetNumberLabel(ShownNumber slot, Node* node, int64_t key, const std::function<std::string()>& text) {
+    int64_t& shown = mShownNumbers[static_cast<size_t>(slot)];
+    if (shown == key) return;
+    shown = key;
+    SetLabel(node, text());
+}
+
 void GameDialog::UpdateProperty() {
     UserModel& user = UserModel::GetInstance();
-    SetLabel(mGoldText, std::to_string(user.gold));
-    SetLabel(mDiamondText, std::to_string(user.diamond));
-    SetLabel(mHPText, std::to_string(user.curHp));
-    SetLabel(mWorkmanText, std::to_string(user.curWorkman));
-    SetLabel(mAttackText, std::to_string(user.curAttack));
-    SetLabel(mDefenseText, std::to_string(user.curDefense));
-    SetLabel(mPeopleText, std::to_string(user.curPeople) + "/" + std::to_string(user.people));
+    // The recovery redraws every frame: a label is written only when its number changed.
+    auto number = [](int32_t value) { return [value] { return std::to_string(value); }; };
+    SetNumberLabel(ShownNumber::GOLD, mGoldText, user.gold, number(user.gold));
+    SetNumberLabel(ShownNumber::DIAMOND, mDiamondText, user.diamond, number(user.diamond));
+    SetNumberLabel(ShownNumber::HP, mHPText, user.curHp, number(user.curHp));
+    SetNumberLabel(ShownNumber::WORKMAN, mWorkmanText, user.curWorkman, number(user.curWorkman));
+    SetNumberLabel(ShownNumber::ATTACK, mAttackText, user.curAttack, number(user.curAttack));
+    SetNumberLabel(ShownNumber::DEFENSE, mDefenseText, user.curDefense, number(user.curDefense));
+    int32_t curPeople = user.curPeople, people = user.people;
+    SetNumberLabel(ShownNumber::PEOPLE, mPeopleText, (static_cast<int64_t>(curPeople) << 32) | static_cast<uint32_t>(people),
+                   [curPeople, people] { return std::to_string(curPeople) + "/" + std::to_string(people); });
 
     StaticLevel& levels = StaticDataInterface::LevelInfo();
     int level = levels.GetLevel(user.prestige);
-    SetLabel(mLevel, std::to_string(level));
+    SetNumberLabel(ShownNumber::LEVEL, mLevel, level, number(level));
     SetFill(mPrestige, Fraction(static_cast<float>(levels.GetRemExp(user.prestige)), static_cast<float>(levels.GetCurLevelExp(level))));
 
     SetFill(mHP, Fraction(mCurHp, static_cast<float>(user.hp)));
@@ -235,10 +262,20 @@ void GameDialog::OnSlideEnd(std::shared_ptr<Node> panel, int index) {
 }
 
 bool GameDialog::IsTipParameter(const std::string& parameter) {
-    return parameter == "HP" || parameter == "Attack" || parameter == "Defense" || parameter == "Workman" || parameter == "people";
+    return std::any_of(kTips.begin(), kTips.end(), [&](const TipText& tip) { return parameter == tip.parameter; });
 }
 
 void GameDialog::ButtonTip(const std::string& parameter) {
     PlayClick();
-    (void)parameter;
+    auto* bubble = mBubbleWidgetCtrl ? mBubbleWidgetCtrl->GetBehaviour<WidgetControllerBubble>() : nullptr;
+    if (!bubble) return;
+    // The labels the tips of kTips point at, in the same order.
+    const std::array<Node*, 5> anchors = {mHPText, mAttackText, mDefenseText, mWorkmanText, mPeopleText};
+    for (size_t i = 0; i < kTips.size(); ++i) {
+        if (parameter != kTips[i].parameter) continue;
+        platform::ui::Vec2 at = anchors[i] ? anchors[i]->WorldPosition() : platform::ui::Vec2{};
+        bubble->ShowBubbleText(at.x, at.y + 0.15f, GameCommonFunction::GetText(kTips[i].text), 20);
+        return;
+    }
+    bubble->ShowBubbleText(0, 0, "", 20);
 }

@@ -5,6 +5,9 @@
 // recovery of the troop values: the shown values keep their fractions, the recovery amounts of
 // each frame are added to them and their whole parts are written back into the player model.
 #include <array>
+#include <cstdint>
+#include <functional>
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -55,6 +58,9 @@ private:
     void SwitchTab(int index, platform::ui::Node* panelTemplate);
     void OnSlideEnd(std::shared_ptr<platform::ui::Node> panel, int index);
     static bool IsTipParameter(const std::string& parameter);
+    enum class ShownNumber { GOLD, DIAMOND, HP, WORKMAN, ATTACK, DEFENSE, PEOPLE, LEVEL, COUNT };
+    // Writes text() into the label unless key is what the label shows already.
+    void SetNumberLabel(ShownNumber slot, platform::ui::Node* node, int64_t key, const std::function<std::string()>& text);
     // The five shown values in the order troops, attack, defence, workers, population.
     std::array<float*, 5> ShownTroops() { return {&mCurHp, &mCurAttack, &mCurDefense, &mCurWorkman, &mCurPeople}; }
 
@@ -92,5 +98,12 @@ private:
     float mCurDefense = 0;
     float mCurWorkman = 0;
     float mCurPeople = 0;
+    // What each number label shows, as its key; the lowest value before the first redraw.
+    std::array<int64_t, static_cast<size_t>(ShownNumber::COUNT)> mShownNumbers = MakeUnshown();
+    static std::array<int64_t, static_cast<size_t>(ShownNumber::COUNT)> MakeUnshown() {
+        std::array<int64_t, static_cast<size_t>(ShownNumber::COUNT)> unshown{};
+        unshown.fill(std::numeric_limits<int64_t>::min());
+        return unshown;
+    }
 
 };

@@ -35,6 +35,8 @@
 #include "ui/ShopItem.h"
 #include "ui/UiStartup.h"
 #include "ui/WareHouseDialog.h"
+#include "ui/eventwidgets/EventWidgetsStartup.h"
+#include "ui/eventwidgets/WidgetControllerBubble.h"
 
 using platform::ui::Node;
 
@@ -56,6 +58,7 @@ protected:
         ASSERT_TRUE(env.loaded);
         platform::ui::Offscreen::Get();
         RegisterUiBehaviours();
+        RegisterEventWidgetBehaviours();
         platform::ui::UiAssets::GetInstance().UseLooseFiles(std::string(TAPMARCH_SOURCE_DIR) + "/assets");
         SchedulerManager::GetInstance().Init();
         sceneUi = ui.Root().AddChild(CreateMainSceneUi());
@@ -253,6 +256,23 @@ TEST_F(ScreensTest, ButtonsOpenTheirDialogsAndPopUps) {
     EXPECT_TRUE(DialogManager::GetInstance().IsDialogExist(kPrefabs + "MapDialog.prefab"));
     EXPECT_TRUE(DialogManager::GetInstance().IsDialogExist(kPrefabs + "SettingDialog.prefab"));
     MessageManager::GetInstance().RemoveListenerAll(&recorder);
+}
+
+TEST_F(ScreensTest, ValueTipsExplainInTheBubbleNextToTheirLabel) {
+    auto* screen = Open<GameDialog>("GameDialog.prefab");
+    Node* root = screen->GetNode();
+    auto* bubble = root->Find("TopBar/Bubble")->GetBehaviour<WidgetControllerBubble>();
+    ASSERT_NE(bubble, nullptr);
+    EXPECT_FALSE(bubble->IsShown());
+    Press(*screen, "Attack");
+    EXPECT_TRUE(bubble->IsShown());
+    EXPECT_EQ(bubble->Text(), "你部队的攻击力，战败后会缓慢回复");
+    EXPECT_NEAR(bubble->BubbleNode()->WorldPosition().x, root->Find("TopBar/Attack/Text")->WorldPosition().x, 0.5f);
+    // The population sits at the right edge: the bubble is kept on the screen.
+    Press(*screen, "people");
+    EXPECT_EQ(bubble->Text(), "你的主城的总人口，代表着你国家的规模......或者说需要养活的人？");
+    EXPECT_FLOAT_EQ(bubble->BubbleNode()->localPosition.x + bubble->BubbleNode()->size.x / 2, 360);
+    EXPECT_EQ(Label(*root, "TopBar/Gold/Text"), "100");  // a tip changes nothing else
 }
 
 // ---- the bag ----
