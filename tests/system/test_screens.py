@@ -3,6 +3,7 @@ device clock moves forward, building upgrades to the top level, the shop, the se
 and delete-save, and a screenshot of every screen."""
 import json
 import os
+import time
 
 from driver import Game
 from test_startup import run_to_main_scene
@@ -277,3 +278,44 @@ def test_settings_switches_review_interstitial_and_link(ctx):
         stored = json.load(f)
     # Music back on, sound off: both reach the preferences when the dialog closes.
     assert (stored["TapBGM"]["s"], stored["TapSound"]["s"]) == ("True", "False"), stored
+
+
+def test_music_switch_silences_and_resumes_the_written_output(ctx):
+    out = os.path.join(ctx.tmp, "audio.raw")
+    env = {"SDL_AUDIODRIVER": "disk", "SDL_DISKAUDIOFILE": out, "SDL_DISKAUDIODELAY": "5"}
+    with start_game(ctx, env=env) as game:
+        assert game.state()["audio"]["bgm"]["playing"] is True
+        tap_button(game, "Settings", "UIRoot/MainSceneUI/DialogNode/GameDialog")
+        path = dialog_node(game, "SettingDialog")
+        # Sound effects off first, so that only the music is heard (the button clicks are sounds).
+        game.send("ui_press", dialog=path, parameter="sound")
+        wait_for_audio(out, seconds=0.5)
+        game.send("ui_press", dialog=path, parameter="bgm")
+        audio = game.state()["audio"]
+        assert audio["can_play_bgm"] is False and audio["bgm"]["playing"] is True  # playing on, silently
+        silent = written_after(out, seconds=0.6)
+        assert silent and not any(silent), "music switched off, but the output is not silent"
+        game.send("ui_press", dialog=path, parameter="bgm")
+        assert game.state()["audio"]["can_play_bgm"] is True
+        heard = written_after(out, seconds=0.6)
+        assert any(heard), "music switched on again, but the output stays silent"
+        assert game.quit() == 0
+
+
+def wait_for_audio(path, seconds):
+    """Lets the disk driver write for a while (it writes in real time)."""
+    deadline = time.monotonic() + 10
+    while not os.path.exists(path) and time.monotonic() < deadline:
+        time.sleep(0.05)
+    time.sleep(seconds)
+
+
+def written_after(path, seconds):
+    """The bytes the disk driver writes during the next seconds, after a short settling time
+    (the mixer's buffer still holds what was mixed before)."""
+    time.sleep(0.3)
+    start = os.path.getsize(path)
+    time.sleep(seconds)
+    with open(path, "rb") as f:
+        f.seek(start)
+        return f.read()
