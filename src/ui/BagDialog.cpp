@@ -6,7 +6,7 @@
 #include "player/PropItem.h"
 #include "player/UserModel.h"
 #include "shell/Config.h"
-#include "ui/WidgetList.h"
+#include "ui/Widgets.h"
 
 using platform::ui::Node;
 

@@ -12,14 +12,11 @@
 #include "shell/Config.h"
 #include "ui/DialogManager.h"
 #include "ui/EngineHelper.h"
-#include "ui/WidgetList.h"
+#include "ui/Widgets.h"
 
 using platform::ui::Node;
 
 namespace {
-void SetLabel(Node* node, const std::string& text) {
-    if (node && node->GetText()) node->GetText()->SetText(text);
-}
 
 std::string IconOf(const UpgradeCost& cost) {
     if (!cost.isProp) return GameCommonFunction::GetImagePathByPlayerPropertyType(cost.type);

@@ -20,7 +20,7 @@
 #include "shell/Utils.h"
 #include "ui/DialogManager.h"
 #include "ui/EngineHelper.h"
-#include "ui/WidgetList.h"
+#include "ui/Widgets.h"
 #include "ui/eventwidgets/WidgetControllerBubble.h"
 
 using platform::ui::Node;
@@ -40,10 +40,6 @@ constexpr std::array<TroopFields, 5> kTroops = {{{&UserModel::curHp, &UserModel:
                                                  {&UserModel::curDefense, &UserModel::defense},
                                                  {&UserModel::curWorkman, &UserModel::workman},
                                                  {&UserModel::curPeople, &UserModel::people}}};
-
-void SetLabel(Node* node, const std::string& text) {
-    if (node && node->GetText()) node->GetText()->SetText(text);
-}
 
 void SetFill(Node* node, float fraction) {
     if (node && node->GetImage()) node->GetImage()->fillAmount = fraction;

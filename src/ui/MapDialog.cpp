@@ -8,7 +8,7 @@
 #include "services/AudioManager.h"
 #include "ui/DialogManager.h"
 #include "ui/MapItem.h"
-#include "ui/WidgetList.h"
+#include "ui/Widgets.h"
 
 void MapDialog::Awake() {
     mMapItemPrefab = PropertyNode("mMapItemPrefab");

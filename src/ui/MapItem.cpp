@@ -8,7 +8,7 @@
 #include "player/UserModel.h"
 #include "shell/Config.h"
 #include "ui/EngineHelper.h"
-#include "ui/WidgetList.h"
+#include "ui/Widgets.h"
 
 using platform::ui::Node;
 

@@ -5,7 +5,7 @@
 #include "services/AudioManager.h"
 #include "ui/DialogManager.h"
 #include "ui/ShopItem.h"
-#include "ui/WidgetList.h"
+#include "ui/Widgets.h"
 
 void ShopDialog::Awake() {
     mProductRoot = PropertyNode("mProductRoot");

@@ -7,12 +7,7 @@
 #include "services/AudioManager.h"
 #include "shell/Config.h"
 #include "ui/EngineHelper.h"
-
-namespace {
-void SetLabel(platform::ui::Node* node, const std::string& text) {
-    if (node && node->GetText()) node->GetText()->SetText(text);
-}
-}  // namespace
+#include "ui/Widgets.h"
 
 void ShopItem::Awake() {
     mShopItemImage = PropertyNode("mShopItemImage");

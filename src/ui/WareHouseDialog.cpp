@@ -10,7 +10,7 @@
 #include "shell/Utils.h"
 #include "shell/WorldTimeManager.h"
 #include "ui/EngineHelper.h"
-#include "ui/WidgetList.h"
+#include "ui/Widgets.h"
 
 using platform::ui::Node;
 
@@ -23,12 +23,6 @@ void TakeList(const platform::ui::Behaviour& behaviour, std::string_view key, st
     std::vector<Node*> nodes = PropertyNodeList(behaviour, key);
     for (size_t i = 0; i < N; ++i) out[i] = i < nodes.size() ? nodes[i] : nullptr;
 }
-
-void SetLabel(Node* node, const std::string& text) {
-    if (node && node->GetText()) node->GetText()->SetText(text);
-}
-
-std::string LabelText(const Node* node) { return node && node->GetText() ? node->GetText()->GetText() : std::string(); }
 }  // namespace
 
 void WareHouseDialog::Awake() {
