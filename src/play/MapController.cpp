@@ -10,7 +10,6 @@
 #include "map/MapDataManager.h"
 #include "platform/Log.h"
 #include "platform/tween/Sequence.h"
-#include "platform/tween/TweenManager.h"
 #include "platform/ui/Node.h"
 #include "platform/ui/UiRoot.h"
 #include "play/BuffController.h"
@@ -339,7 +338,6 @@ void MapController::JumpMap(std::function<void()> callback) {
         if (weak.lock() && callback) callback();
     });
     sequence->AppendCallback([curtain] { curtain(false); });
-    tween::TweenManager::GetInstance().Play(sequence);
 }
 
 void MapController::RunOrQueueMove(std::function<void()> move) {
@@ -445,8 +443,6 @@ void MapController::SlideChildMaps(ChildMapController& oldMap, ChildMapControlle
         if (auto view = newWeak.lock()) view->localPosition = {0, 0};
         countFinished();
     });
-    tween::TweenManager::GetInstance().Play(out);
-    tween::TweenManager::GetInstance().Play(in);
 
     oldMap.OnPlayerLeave();
     MapDataManager& data = MapDataManager::GetInstance();
@@ -650,7 +646,6 @@ void MapController::PlayHurt() {
     sequence->AppendCallback([weak] {
         if (auto node = weak.lock()) node->Hide();
     });
-    tween::TweenManager::GetInstance().Play(sequence);
 }
 
 // --- what event items ask of the map ---

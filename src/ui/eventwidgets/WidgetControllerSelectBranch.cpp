@@ -7,11 +7,14 @@
 
 namespace {
 constexpr std::string_view kOptionPrefix = "option";
+constexpr float kBackgroundMargin = 40;
 }
 
 void WidgetControllerSelectBranch::Awake() {
     mTittle = PropertyNode("title");
     mContent = PropertyNode("content");
+    mBackground = PropertyNode("background");
+    if (mBackground) mBackgroundTop = mBackground->localPosition.y + mBackground->size.y / 2;
     platform::ui::Node* root = GetNode();
     std::vector<std::string> paths;
     Utils::ParseStrings(Property("options"), paths, ';');
@@ -48,6 +51,15 @@ void WidgetControllerSelectBranch::ShowSelectBranch(const std::string& tittle, c
         mOptionButtons[i]->SetActive(i < shown);
         if (i < shown) eventwidgets::SetLabel(mSelectTexts[i], GameCommonFunction::GetText(MapText(mOptionItems[i].optionKey)));
     }
+    FitBackground(shown);
+}
+
+void WidgetControllerSelectBranch::FitBackground(size_t shown) {
+    platform::ui::Node* last = shown > 0 ? mOptionButtons[shown - 1] : mContent;
+    if (!mBackground || !last) return;
+    float bottom = last->localPosition.y - last->size.y / 2 - kBackgroundMargin;
+    mBackground->size.y = mBackgroundTop - bottom;
+    mBackground->localPosition.y = (mBackgroundTop + bottom) / 2;
 }
 
 void WidgetControllerSelectBranch::ButtonEvent(size_t index) {

@@ -30,7 +30,12 @@ public:
     size_t OptionCount() const { return mOptionItems.size(); }
 
 private:
+    // The panel's background ends below the last option on display; its top stays.
+    void FitBackground(size_t shown);
+
     platform::ui::Node* mTittle = nullptr;
+    platform::ui::Node* mBackground = nullptr;
+    float mBackgroundTop = 0;
     platform::ui::Node* mContent = nullptr;
     std::vector<platform::ui::Node*> mSelectTexts;
     std::vector<platform::ui::Node*> mOptionButtons;
