@@ -217,13 +217,11 @@ TEST_F(ScreensTest, TabsSlideOneAtATimeAndTheBattlePanelStays) {
     Frame();
     Node* incoming = screen->GetNode()->Children().back().get();
     EXPECT_LT(incoming->localPosition.x, 0);
+    std::shared_ptr<Node> leaving = warehouse->Shared();  // still readable once it is gone
     Frames(40);
-    EXPECT_FLOAT_EQ(warehouse->localPosition.x, 720);
-    Frame();
-    size_t panels = std::count_if(root->Children().begin(), root->Children().end(), [](const auto& child) {
-        return child->ActiveSelf() && child->template GetBehaviour<WareHouseDialog>() != nullptr;
-    });
-    EXPECT_EQ(panels, 0u);  // destroyed after the slide
+    EXPECT_FLOAT_EQ(leaving->localPosition.x, 720);
+    EXPECT_TRUE(leaving->IsDestroyed());  // destroyed after the slide
+    EXPECT_EQ(leaving->Parent(), nullptr);
 
     Press(*screen, "Battle");
     Frames(40);
