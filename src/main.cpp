@@ -2,6 +2,7 @@
 #include "content/ContentStartup.h"
 #include "map/MapStartup.h"
 #include "play/PlayStartup.h"
+#include "play/element/ElementKinds.h"
 #include "player/PlayerStartup.h"
 #include "services/ServicesStartup.h"
 #include "shell/Game.h"
@@ -17,6 +18,7 @@ int main(int argc, char** argv) {
         RegisterMapStartup,
         RegisterPlayerStartup,
         RegisterPlayStartup,
+        RegisterElementStartup,
         RegisterUiStartup,
         RegisterEventWidgetsStartup,
         RegisterGameScenes,

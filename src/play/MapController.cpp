@@ -139,6 +139,7 @@ bool MapController::LoadMapData(std::string& mapId, std::string& childMapId) {
     MapDataManager& data = MapDataManager::GetInstance();
     if (data.LoadMapData(mapId, childMapId)) return true;
     platform::LogError("无法进入地图:" + mapId);
+    RememberTip(TipType::COMMON_TIP, "该区域暂时无法进入");
     IMapDialogPresenter::Tip("该区域暂时无法进入");
     StaticConfig& config = StaticDataInterface::ConfigInfo();
     const std::pair<std::string, std::string> fallbacks[] = {
@@ -306,7 +307,8 @@ void MapController::RefreshPlayerProperty() {
         if (user.defense != user.curDefense) add.addDefense = user.GetPlayerRecoveryDefense() * dt;
     }
     if (mLastCollectTime <= 0 && user.workman != user.curWorkman) add.addWorkman = user.GetPlayerRecoveryWorkman() * dt;
-    MessageManager::GetInstance().EmitMessage(Constant::MSG_ADD_PROPERTY_NOTIFY, add);
+    static const std::string kRoute = Constant::MSG_ADD_PROPERTY_NOTIFY;  // once, not a string every frame
+    MessageManager::GetInstance().EmitMessage(kRoute, add);
 }
 
 void MapController::OnPlayerBattle() { mLastBattleTime = GameConfig::RECOVER_IDLE_INTERVAL_TIME; }
@@ -530,6 +532,7 @@ void MapController::AddBuff(const std::string& buffId) {
         if (BuffController* created = CreateBuff(*row); created && row->continueTime > 0) created->UpdateContinueTime(row->continueTime);
         user.AddBuff(buffId, now);
     }
+    RememberTip(TipType::COMMON_TIP, "获得" + row->name + "状态");
     IMapDialogPresenter::Tip("获得" + row->name + "状态");
 }
 
@@ -575,8 +578,9 @@ void MapController::ClearMapBuff() {
 void MapController::RefreshBuff() {
     int64_t now = WorldTimeManager::GetInstance().GetNowTime() / 1000;
     UserModel& user = UserModel::GetInstance();
-    std::vector<std::pair<std::string, int64_t>> buffs(user.buffs.begin(), user.buffs.end());
-    for (const auto& [id, start] : buffs) {
+    // Labels first, without copying the buffs; a copy only on the rare second a buff ends.
+    bool anyEnded = false;
+    for (const auto& [id, start] : user.buffs) {
         const StaticData::Static_Buff_t* row = StaticDataInterface::BuffInfo().GetDataById(id);
         if (!row || row->continueTime <= 0) continue;
         int64_t left = start + row->continueTime - now;
@@ -584,8 +588,14 @@ void MapController::RefreshBuff() {
         if (left >= 0) {
             if (badge) badge->UpdateContinueTime(left);
         } else if (badge) {
-            RemoveBuff(id);
+            anyEnded = true;
         }
+    }
+    if (!anyEnded) return;
+    std::vector<std::pair<std::string, int64_t>> buffs(user.buffs.begin(), user.buffs.end());
+    for (const auto& [id, start] : buffs) {
+        const StaticData::Static_Buff_t* row = StaticDataInterface::BuffInfo().GetDataById(id);
+        if (row && row->continueTime > 0 && start + row->continueTime - now < 0 && FindBuff(id)) RemoveBuff(id);
     }
 }
 
@@ -611,7 +621,13 @@ void MapController::ShowTipById(const ElementControllerBase* element, TipType ti
     ShowTipText(element, tipType, GameCommonFunction::GetText(textId), std::move(callback));
 }
 
+void MapController::RememberTip(TipType tipType, const std::string& text) {
+    mRecentTips.emplace_back(tipType, text);
+    if (mRecentTips.size() > kTipHistory) mRecentTips.pop_front();
+}
+
 void MapController::ShowTipText(const ElementControllerBase* element, TipType tipType, const std::string& text, std::function<void()> callback) {
+    RememberTip(tipType, text);
     switch (tipType) {
         case TipType::BUBBLE_TIP: {
             Node* view = element ? element->GetNode() : nullptr;
@@ -726,6 +742,9 @@ void MapController::FillAutomationState(platform::Json& state) const {
     platform::Json buffs = platform::Json::array();
     for (const auto& [id, badge] : mBuffCtrls) buffs.push_back({{"id", id}, {"name", badge->NameText()}, {"left", badge->LeftTimeText()}});
     state["buffs"] = std::move(buffs);
+    platform::Json tips = platform::Json::array();
+    for (const auto& [type, text] : mRecentTips) tips.push_back({{"type", std::string(EnumName(type))}, {"text", text}});
+    state["tips"] = std::move(tips);
     state["last_battle_time"] = mLastBattleTime;
     state["last_collect_time"] = mLastCollectTime;
     mFeedback.FillAutomationState(state);

@@ -162,6 +162,11 @@ private:
     Callback mUpdateWorldTimeTimer;
     Callback mCheckSaveDataTimer;
 
+    // The last tips shown, newest last, for the automation state.
+    static constexpr size_t kTipHistory = 8;
+    std::deque<std::pair<TipType, std::string>> mRecentTips;
+    void RememberTip(TipType tipType, const std::string& text);
+
     bool mMoveRunning = false;
     bool mDrainingMoves = false;
     std::deque<std::function<void()>> mPendingMoves;

@@ -28,6 +28,8 @@ void WidgetControllerLoading::PlayAnimation(bool show) {
     auto self = std::static_pointer_cast<WidgetControllerLoading>(shared_from_this());
     std::weak_ptr<WidgetControllerLoading> weakSelf = self;
     ++mMoves;
+    // The closed or closing curtain takes every touch; once it opens the map shows and takes them.
+    node->raycastTarget = show;
     if (show) {
         mLeftImage->localPosition.x = -e;
         mRigImage->localPosition.x = e;

@@ -145,6 +145,7 @@ TEST_F(MapControllerTest, FarAwayAndSentMovesUseTheCurtain) {
     EXPECT_EQ(State(map)["move_kind"], "curtain");
     env.Frames(30);
     EXPECT_TRUE(map.Curtain()->IsClosed());
+    EXPECT_TRUE(map.Curtain()->GetNode()->raycastTarget) << "the closed curtain takes the touches";
     EXPECT_EQ(Order(), 0) << "the switch waits behind the closed curtain";
     EXPECT_TRUE(View(map, "1").ActiveSelf());
     env.Frames(35);  // 1.0 s after the start
@@ -152,6 +153,8 @@ TEST_F(MapControllerTest, FarAwayAndSentMovesUseTheCurtain) {
     EXPECT_TRUE(View(map, "4").ActiveSelf());
     EXPECT_FALSE(View(map, "1").ActiveSelf());
     EXPECT_FALSE(map.TapMask()->ActiveSelf());
+    env.Frames(2);
+    EXPECT_FALSE(map.Curtain()->GetNode()->raycastTarget) << "an opening curtain lets touches reach the map";
     env.Frames(40);
     EXPECT_FALSE(map.Curtain()->GetNode()->ActiveSelf());
 
@@ -398,6 +401,63 @@ TEST_F(MapControllerTest, TipsByTypeAndTheHurtFlash) {
     EXPECT_TRUE(State(map)["hurt"]);
     env.Frames(25);
     EXPECT_FALSE(State(map)["hurt"]);
+}
+
+}  // namespace
+
+namespace {
+
+using namespace playtest;
+
+template <typename Item>
+std::shared_ptr<Item> Step(EventType type) {
+    auto item = std::make_shared<Item>();
+    item->type = type;
+    return item;
+}
+
+// An element's tap runs an event whose steps reach the map through the event engine's map host.
+TEST(MapHostTest, AnElementsEventReachesTheMapThroughTheEventEngine) {
+    PlayEnvironment env{"maphost"};
+    auto tip = Step<EventItemShowTip>(EventType::SHOW_TIP);
+    tip->tipType = TipType::COMMON_TIP;
+    tip->text = "杠杆响了";
+    auto coolDown = Step<EventItemSetCoolDown>(EventType::SET_COOL_DOWN);
+    coolDown->cd = 30;
+    auto move = Step<EventItemChangePosition>(EventType::CHANGE_ELEMENG_POSITION);
+    move->elementID = "box";
+    move->position = {3, 3};
+    auto effect = Step<EventItemPlayEffect>(EventType::PLAY_EFFECT);
+    effect->positionType = PositionType::ELEMENT;
+    effect->resId = "famu";
+    auto buff = Step<EventItemAddBuff>(EventType::ADD_BUFF);
+    buff->buffId = "courage";
+    auto travel = Step<EventItemMoveChildMap>(EventType::MOVE_CHILD_MAP);
+    travel->childMapId = "2";
+    EventData onTap;
+    onTap.eventTriggerType = EventTriggerType::CLICKED;
+    onTap.id = "lever_tap";
+    onTap.events = std::vector<std::shared_ptr<EventItemBase>>{tip, coolDown, move, effect, buff, travel};
+    auto lever = Element("lever", ElementType::EMPTY, {10, 10, 1, 1});
+    lever->eventDataList = std::vector<EventData>{onTap};
+    auto box = Element("box", ElementType::EMPTY, {0, 0, 1, 1});
+    env.WriteMap(Map("m", {Child("1", {0, 0}, {lever, box}), Child("2", {1, 0})}));
+    MapController& map = env.StartMapController("m", "1");
+    env.Frames(40);
+
+    env.Tap(*map.GetChildMapCtrl("1")->GetElement("lever")->GetNode());
+    env.Frames(40);
+    platform::Json state = platform::Json::object();
+    map.FillAutomationState(state);
+    ASSERT_GE(state["tips"].size(), 2u);
+    EXPECT_EQ(state["tips"][state["tips"].size() - 2]["text"], "杠杆响了");
+    EXPECT_EQ(state["tips"].back()["text"], "获得勇气状态");
+    EXPECT_NEAR(map.GetChildMapCtrl("1")->GetElement("lever")->GetRuntimeData()->mCoolDown(), 30.0f, 1.0f);
+    EXPECT_FLOAT_EQ(map.GetChildMapCtrl("1")->GetElement("box")->GetNode()->localPosition.x, 720.0f / 21 * 3.5f - 360);
+    EXPECT_TRUE(std::any_of(state["effects"].begin(), state["effects"].end(), [](const auto& e) { return e["clip"] == "famu"; }));
+    EXPECT_EQ(state["buffs"].size(), 1u);
+    EXPECT_EQ(state["child_map"], "2") << "the event's last step slid to the neighbour";
+    EXPECT_FALSE(EventExecManager::GetInstance().IsExecutingEvent()) << "the move's end let the event finish";
 }
 
 }  // namespace
