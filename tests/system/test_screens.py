@@ -15,15 +15,16 @@ MAIN = PREFAB + "GameDialog.prefab"
 START = 1798761600
 
 
-def record(gold=100, food=0, stone=0, props=None, auto=None, last=START, extra=""):
-    """A player record as the game writes it, with only the fields a test needs."""
+def record(gold=100, food=0, stone=0, props=None, auto=None, last=START, extra="", where=("map1", "1")):
+    """A player record as the game writes it, with only the fields a test needs (`auto`: more
+    numeric fields by name, the rates above all)."""
     fields = "".join("<%s>%d</%s>" % (k, v, k) for k, v in (auto or {}).items())
     items = "".join("<item><key><string>%s</string></key><value><int>%d</int></value></item>" % (k, v)
                     for k, v in (props or {}).items())
     return ('\ufeff<?xml version="1.0" encoding="utf-8"?>\n<UserSaveData>'
             "<gold>%d</gold><diamond>2</diamond><food>%d</food><stone>%d</stone>%s"
-            "<lastGetWardHouseTime>%d</lastGetWardHouseTime><curMapId>map1</curMapId><curChildMapId>1</curChildMapId>"
-            "<props>%s</props>%s</UserSaveData>" % (gold, food, stone, fields, last, items, extra))
+            "<lastGetWardHouseTime>%d</lastGetWardHouseTime><curMapId>%s</curMapId><curChildMapId>%s</curChildMapId>"
+            "<props>%s</props>%s</UserSaveData>" % (gold, food, stone, fields, last, where[0], where[1], items, extra))
 
 
 def start_game(ctx, saved=None, env=None):
@@ -140,6 +141,26 @@ def test_upgrade_a_building_twice_to_its_top_level(ctx):
         assert game.quit() == 0
 
 
+def test_a_building_of_the_main_city_opens_its_upgrade(ctx):
+    saved = record(gold=300, auto={"iron": 30}, where=("map2", "4"))
+    with start_game(ctx, saved) as game:
+        game.step(60)
+        game.send("play_tap", element="n_smith")
+        game.step(40)
+        assert game.state()["events"]["widgets"]["talk"]["shown"] is True
+        game.send("event_tap")  # the smith's words, then the upgrade item of his event
+        game.step(5)
+        upgrade = screens(game)["upgrade"]
+        assert (upgrade["building"], upgrade["level"], upgrade["enough"]) == ("smithy", 1, True), upgrade
+        tap_button(game, "OK", dialog_node(game, "BuildingUpGradeDialog"))
+        state = game.state()
+        assert state["player"]["buildings"] == {"smithy": 2}
+        props = state["player"]["properties"]
+        assert (props["GOLD"], props["IRON"], props["ATTACK"], props["DEFENSE"]) == (200, 10, 15, 4), props
+        assert "升级成功" in tips(game)
+        assert game.quit() == 0
+
+
 def test_shop_refuses_too_little_gold_then_sells(ctx):
     saved = record(gold=20, auto={"autoGold": 100}, last=START - 3600)
     with start_game(ctx, saved) as game:
@@ -181,8 +202,7 @@ def test_shop_refuses_too_little_gold_then_sells(ctx):
 def test_delete_save_leaves_no_progress_and_a_new_game(ctx):
     # A game in the main city with a buff running.
     buff = "<buffs><item><key><string>buff_guard</string></key><value><long>%d</long></value></item></buffs>" % START
-    saved = record(gold=777, props={"axe": 2}, extra=buff).replace(
-        "<curMapId>map1</curMapId><curChildMapId>1</curChildMapId>", "<curMapId>map2</curMapId><curChildMapId>4</curChildMapId>")
+    saved = record(gold=777, props={"axe": 2}, extra=buff, where=("map2", "4"))
     with start_game(ctx, saved) as game:
         state = game.state()
         assert (state["play"]["map"], state["play"]["child_map"]) == ("map2", "4"), state["play"]
