@@ -69,6 +69,13 @@ def test_the_start_map_is_shown_and_taps_reach_its_elements(ctx):
                     if all(not (r[0] <= x < r[0] + r[2] and r[1] <= y < r[1] + r[3]) for r in (e["rect"] for e in shown["elements"])))
         assert "Element_" not in (game.send("play_tap", x=x, y=y)["hit"] or "")
 
+        # The tree's wood is saved when the game quits, within the save interval of the last save.
+        wood = game.state()["player"]["properties"]["WOOD"]
+        assert wood > 0
+        assert game.quit() == 0
+        with open(os.path.join(ctx.tmp, "data", "SaveData", "user_data"), encoding="utf-8-sig") as saved:
+            assert "<wood>%d</wood>" % wood in saved.read()
+
 
 def test_travel_by_slide_and_by_curtain_and_the_fillers(ctx):
     with ntp_server() as ntp, start(ctx, ntp) as game:
