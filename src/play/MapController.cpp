@@ -1,7 +1,7 @@
 #include "play/MapController.h"
 
 #include <algorithm>
-#include <cmath>
+#include <cstdlib>
 
 #include "data/GameCommonFunction.h"
 #include "data/StaticDataInterface.h"
