@@ -148,9 +148,14 @@ TEST_F(MapControllerTest, FarAwayAndSentMovesUseTheCurtain) {
     env.Frames(30);
     EXPECT_TRUE(map.Curtain()->IsClosed());
     EXPECT_TRUE(map.Curtain()->GetNode()->raycastTarget) << "the closed curtain takes the touches";
+    env.Frames(10);  // closed 0.6 s after the start
+    platform::ui::Node* left = map.Curtain()->GetNode()->Find("LeftHolder/Left");
+    platform::ui::Node* right = map.Curtain()->GetNode()->Find("RightHolder/Right");
+    EXPECT_FLOAT_EQ(left->localPosition.x, 0);
+    EXPECT_FLOAT_EQ(right->localPosition.x, 0);
     EXPECT_EQ(Order(), 0) << "the switch waits behind the closed curtain";
     EXPECT_TRUE(View(map, "1").ActiveSelf());
-    env.Frames(35);  // 1.0 s after the start
+    env.Frames(25);  // 1.0 s after the start
     EXPECT_EQ(Order(), 1341);
     EXPECT_TRUE(View(map, "4").ActiveSelf());
     EXPECT_FALSE(View(map, "1").ActiveSelf());
@@ -159,6 +164,9 @@ TEST_F(MapControllerTest, FarAwayAndSentMovesUseTheCurtain) {
     EXPECT_FALSE(map.Curtain()->GetNode()->raycastTarget) << "an opening curtain lets touches reach the map";
     env.Frames(40);
     EXPECT_FALSE(map.Curtain()->GetNode()->ActiveSelf());
+    // Open: each panel just off the panel's area, half its width plus half a panel away.
+    EXPECT_FLOAT_EQ(left->localPosition.x, -540);
+    EXPECT_FLOAT_EQ(right->localPosition.x, 540);
 
     map.MoveChildMap("1", true, nullptr);  // not a neighbour of 4 anyway; sent moves never slide
     EXPECT_EQ(State(map)["move_kind"], "curtain");
