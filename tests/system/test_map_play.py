@@ -138,6 +138,14 @@ def test_buff_badges_and_the_saves(ctx):
         assert state["player"]["properties"]["ATTACK"] == attack + 5
         shot = os.path.join(ctx.tmp, "buff.png")
         game.send("screenshot", path=shot)
+        # Tapping the badge tells what the buff does.
+        badge = next(n for n in game.send("ui_nodes")["nodes"] if n.get("button") == "buff")
+        x, y, w, h = badge["rect"]
+        assert game.send("ui_tap", x=x + w / 2, y=y + h / 2)["button"] == "buff"
+        game.step(2)
+        texts = [n.get("text") for n in game.send("ui_nodes")["nodes"] if "PopDialog" in n["path"]]
+        assert "武器提升5点 持续60秒" in texts, texts
+        game.send("ui_press", dialog="PopDialog", parameter="ok")
         game.step(60 * 5 + 10)
         # Counted down by the once-a-second refresh (whose phase is not the buff's).
         assert 55 <= int(play(game)["buffs"][0]["left"]) <= 56, play(game)["buffs"]
