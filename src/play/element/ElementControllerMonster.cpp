@@ -49,6 +49,8 @@ void ElementControllerMonster::InitElement(std::shared_ptr<const ElementDataBase
         mEffectImage->size = mRectMask->size;
         mEffectImage->localPosition = mRectMask->localPosition;
     }
+    // A monster beaten on an earlier visit has nothing to animate or regain until it is reset.
+    if (!IsElementActive()) return;
     SchedulerManager& scheduler = SchedulerManager::GetInstance();
     mScheduleTimer = scheduler.Scheduler(Callback::Bind<&ElementControllerMonster::OnBarTick>(this), kBarTickInterval, -1);
     mScheduleHpTimer = scheduler.Scheduler(Callback::Bind<&ElementControllerMonster::RefreshMonsterHp>(this), 0, -1);
