@@ -8,6 +8,7 @@
 #include "shell/Game.h"
 #include "ui/GameScenes.h"
 #include "ui/UiStartup.h"
+#include "ui/eventwidgets/EventWidgetsStartup.h"
 
 int main(int argc, char** argv) {
     std::vector<Game::StartHook> startHooks = {
@@ -19,6 +20,7 @@ int main(int argc, char** argv) {
         RegisterPlayStartup,
         RegisterElementStartup,
         RegisterUiStartup,
+        RegisterEventWidgetsStartup,
         RegisterGameScenes,
     };
     return Game::Main(std::vector<std::string>(argv + 1, argv + argc), std::move(startHooks));

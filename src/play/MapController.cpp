@@ -10,7 +10,6 @@
 #include "map/MapDataManager.h"
 #include "platform/Log.h"
 #include "platform/tween/Sequence.h"
-#include "platform/tween/TweenManager.h"
 #include "platform/ui/Node.h"
 #include "platform/ui/UiRoot.h"
 #include "play/BuffController.h"
@@ -66,12 +65,13 @@ void MapController::Awake() {
     if (!view) view = Node::Create("MapView");
     view->size = node->size;
     mView = node->AddChild(view);
+    mChildMapRoot = mView;
     MapView* widgets = mView->GetBehaviour<MapView>();
     if (!widgets) {
         platform::LogError("地图界面模板缺少MapView");
         return;
     }
-    mChildMapRoot = widgets->mChildMapRoot ? widgets->mChildMapRoot : mView;
+    if (widgets->mChildMapRoot) mChildMapRoot = widgets->mChildMapRoot;
     mChildMapRoot->size = mView->size;
     mMapNameText = widgets->mMapNameText;
     mBuffRootNode = widgets->mBuffRootNode;
@@ -114,8 +114,12 @@ void MapController::OnDestroy() {
         *timer = Callback();
     }
     MessageManager::GetInstance().RemoveListenerAll(this);
+    // The queue's all-finished handler and its events belong to this map screen.
     EventExecManager& events = EventExecManager::GetInstance();
-    if (events.GetMapHost() == this) events.SetMapHost(nullptr);
+    if (events.GetMapHost() == this) {
+        events.ClearManager();
+        events.SetMapHost(nullptr);
+    }
     if (gCurrent == this) gCurrent = nullptr;
 }
 
@@ -140,6 +144,7 @@ bool MapController::LoadMapData(std::string& mapId, std::string& childMapId) {
     MapDataManager& data = MapDataManager::GetInstance();
     if (data.LoadMapData(mapId, childMapId)) return true;
     platform::LogError("无法进入地图:" + mapId);
+    RememberTip(TipType::COMMON_TIP, "该区域暂时无法进入");
     IMapDialogPresenter::Tip("该区域暂时无法进入");
     StaticConfig& config = StaticDataInterface::ConfigInfo();
     const std::pair<std::string, std::string> fallbacks[] = {
@@ -162,16 +167,25 @@ void MapController::LoadMap(const std::string& mapId, const std::string& childMa
 void MapController::LoadMap(const std::string& requestedMapId, const std::string& requestedChildMapId, bool storePosition) {
     std::string mapId = requestedMapId, childMapId = requestedChildMapId;
     if (!LoadMapData(mapId, childMapId)) return;
+    ResolveChildMapId(childMapId);
+    // The saves and the active child map read the stored position: keep it to what is shown,
+    // and store it before the load's save.
+    if (storePosition || mapId != requestedMapId || childMapId != requestedChildMapId)
+        MapDataManager::GetInstance().UpdateMapPos(mapId, childMapId);
     EventExecManager::GetInstance().InitManager([this] { OnAllEventsFinished(); });
     CheckSaveData(true);
     BuildChildMaps(childMapId);
-    // The saves and the active child map read the stored position: keep it to what is shown.
-    if (storePosition || mapId != requestedMapId || childMapId != requestedChildMapId)
-        MapDataManager::GetInstance().UpdateMapPos(mapId, childMapId);
     OnMapLoaded();
 }
 
-void MapController::BuildChildMaps(std::string& childMapId) {
+void MapController::ResolveChildMapId(std::string& childMapId) const {
+    const std::vector<ChildMapData>& children = MapDataManager::GetInstance().GetChildMapDatas();
+    if (children.empty() || std::any_of(children.begin(), children.end(), [&](const ChildMapData& c) { return c.id == childMapId; })) return;
+    platform::LogWarning("未找到子地图:" + childMapId + "，显示第一个子地图");
+    childMapId = children.front().id.value_or("");
+}
+
+void MapController::BuildChildMaps(const std::string& childMapId) {
     mChildMapCtrls.clear();
     MapDataManager& data = MapDataManager::GetInstance();
     std::shared_ptr<const MapData> mapData = data.GetMapStaticData();
@@ -200,10 +214,6 @@ void MapController::BuildChildMaps(std::string& childMapId) {
         mChildMapCtrls.emplace_back(id, controller.get());
         view->SetActive(id == childMapId);
     }
-    if (GetChildMapCtrl(childMapId) || mChildMapCtrls.empty()) return;
-    platform::LogWarning("未找到子地图:" + childMapId + "，显示第一个子地图");
-    childMapId = mChildMapCtrls.front().first;
-    mChildMapCtrls.front().second->GetNode()->Show();
 }
 
 void MapController::OnMapLoaded() {
@@ -307,7 +317,8 @@ void MapController::RefreshPlayerProperty() {
         if (user.defense != user.curDefense) add.addDefense = user.GetPlayerRecoveryDefense() * dt;
     }
     if (mLastCollectTime <= 0 && user.workman != user.curWorkman) add.addWorkman = user.GetPlayerRecoveryWorkman() * dt;
-    MessageManager::GetInstance().EmitMessage(Constant::MSG_ADD_PROPERTY_NOTIFY, add);
+    static const std::string kRoute = Constant::MSG_ADD_PROPERTY_NOTIFY;  // once, not a string every frame
+    MessageManager::GetInstance().EmitMessage(kRoute, add);
 }
 
 void MapController::OnPlayerBattle() { mLastBattleTime = GameConfig::RECOVER_IDLE_INTERVAL_TIME; }
@@ -339,7 +350,6 @@ void MapController::JumpMap(std::function<void()> callback) {
         if (weak.lock() && callback) callback();
     });
     sequence->AppendCallback([curtain] { curtain(false); });
-    tween::TweenManager::GetInstance().Play(sequence);
 }
 
 void MapController::RunOrQueueMove(std::function<void()> move) {
@@ -445,8 +455,6 @@ void MapController::SlideChildMaps(ChildMapController& oldMap, ChildMapControlle
         if (auto view = newWeak.lock()) view->localPosition = {0, 0};
         countFinished();
     });
-    tween::TweenManager::GetInstance().Play(out);
-    tween::TweenManager::GetInstance().Play(in);
 
     oldMap.OnPlayerLeave();
     MapDataManager& data = MapDataManager::GetInstance();
@@ -534,6 +542,7 @@ void MapController::AddBuff(const std::string& buffId) {
         if (BuffController* created = CreateBuff(*row); created && row->continueTime > 0) created->UpdateContinueTime(row->continueTime);
         user.AddBuff(buffId, now);
     }
+    RememberTip(TipType::COMMON_TIP, "获得" + row->name + "状态");
     IMapDialogPresenter::Tip("获得" + row->name + "状态");
 }
 
@@ -579,8 +588,9 @@ void MapController::ClearMapBuff() {
 void MapController::RefreshBuff() {
     int64_t now = WorldTimeManager::GetInstance().GetNowTime() / 1000;
     UserModel& user = UserModel::GetInstance();
-    std::vector<std::pair<std::string, int64_t>> buffs(user.buffs.begin(), user.buffs.end());
-    for (const auto& [id, start] : buffs) {
+    // Labels first, without copying the buffs; a copy only on the rare second a buff ends.
+    bool anyEnded = false;
+    for (const auto& [id, start] : user.buffs) {
         const StaticData::Static_Buff_t* row = StaticDataInterface::BuffInfo().GetDataById(id);
         if (!row || row->continueTime <= 0) continue;
         int64_t left = start + row->continueTime - now;
@@ -588,8 +598,14 @@ void MapController::RefreshBuff() {
         if (left >= 0) {
             if (badge) badge->UpdateContinueTime(left);
         } else if (badge) {
-            RemoveBuff(id);
+            anyEnded = true;
         }
+    }
+    if (!anyEnded) return;
+    std::vector<std::pair<std::string, int64_t>> buffs(user.buffs.begin(), user.buffs.end());
+    for (const auto& [id, start] : buffs) {
+        const StaticData::Static_Buff_t* row = StaticDataInterface::BuffInfo().GetDataById(id);
+        if (row && row->continueTime > 0 && start + row->continueTime - now < 0 && FindBuff(id)) RemoveBuff(id);
     }
 }
 
@@ -615,7 +631,13 @@ void MapController::ShowTipById(const ElementControllerBase* element, TipType ti
     ShowTipText(element, tipType, GameCommonFunction::GetText(textId), std::move(callback));
 }
 
+void MapController::RememberTip(TipType tipType, const std::string& text) {
+    mRecentTips.emplace_back(tipType, text);
+    if (mRecentTips.size() > kTipHistory) mRecentTips.pop_front();
+}
+
 void MapController::ShowTipText(const ElementControllerBase* element, TipType tipType, const std::string& text, std::function<void()> callback) {
+    RememberTip(tipType, text);
     switch (tipType) {
         case TipType::BUBBLE_TIP: {
             Node* view = element ? element->GetNode() : nullptr;
@@ -650,7 +672,6 @@ void MapController::PlayHurt() {
     sequence->AppendCallback([weak] {
         if (auto node = weak.lock()) node->Hide();
     });
-    tween::TweenManager::GetInstance().Play(sequence);
 }
 
 // --- what event items ask of the map ---
@@ -731,6 +752,9 @@ void MapController::FillAutomationState(platform::Json& state) const {
     platform::Json buffs = platform::Json::array();
     for (const auto& [id, badge] : mBuffCtrls) buffs.push_back({{"id", id}, {"name", badge->NameText()}, {"left", badge->LeftTimeText()}});
     state["buffs"] = std::move(buffs);
+    platform::Json tips = platform::Json::array();
+    for (const auto& [type, text] : mRecentTips) tips.push_back({{"type", std::string(EnumName(type))}, {"text", text}});
+    state["tips"] = std::move(tips);
     state["last_battle_time"] = mLastBattleTime;
     state["last_collect_time"] = mLastCollectTime;
     mFeedback.FillAutomationState(state);

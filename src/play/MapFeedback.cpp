@@ -4,7 +4,6 @@
 #include "platform/Random.h"
 #include "platform/anim/SpriteAnimator.h"
 #include "platform/tween/Sequence.h"
-#include "platform/tween/TweenManager.h"
 #include "platform/ui/Node.h"
 #include "play/PlayViews.h"
 
@@ -62,8 +61,14 @@ void MapFeedback::PlayAnimation(Vec2 worldPosition, const std::string& animation
         chosen = raw;
     }
     std::shared_ptr<Node> armature = chosen->armature.lock();
-    // A work animation of another name plays the mining effect's own clip.
-    if (chosen->animator && !chosen->animator->Play(animationResId, playTimes)) chosen->animator->Play(chosen->animator->Property("clip"), playTimes);
+    // A work animation of another name plays the mining effect's own clip; an effect that
+    // cannot play at all is done at once, so that it is reused instead of piling up.
+    bool playing = chosen->animator && (chosen->animator->Play(animationResId, playTimes) ||
+                                        chosen->animator->Play(chosen->animator->Property("clip"), playTimes));
+    if (!playing) {
+        chosen->isComplete = true;
+        armature->Hide();
+    }
     armature->SetWorldPosition(worldPosition);
     // Effect art is drawn at its final size, so the effect keeps scale one.
     armature->scale = {1, 1};
@@ -74,6 +79,7 @@ void MapFeedback::ClearTouchAnimation() {
 }
 
 int MapFeedback::RewardIconCount(int num) {
+    if (num <= 0) return 0;
     if (num >= 10000) return 18;
     if (num >= 1000) return 12;
     if (num >= 100) return 8;
@@ -98,7 +104,7 @@ void MapFeedback::PlayGetRewardAnimation(Vec2 worldPosition, int num, const std:
         int dx = random.Range(-100, 100);
         int dy = random.Range(60, 140);
         Vec2 target{icon->localPosition.x + static_cast<float>(dx), icon->localPosition.y + static_cast<float>(dy)};
-        tween::TweenManager::GetInstance().Play(tween::Scale(*icon, 0.5f, 0.3f));
+        tween::Scale(*icon, 0.5f, 0.3f);
         std::weak_ptr<Node> weak = icon;
         auto sequence = tween::MakeSequence();
         sequence->AppendInterval(static_cast<float>(i) * 0.08f);
@@ -112,7 +118,6 @@ void MapFeedback::PlayGetRewardAnimation(Vec2 worldPosition, int num, const std:
         sequence->AppendCallback([weak] {
             if (auto node = weak.lock()) node->Destroy();
         });
-        tween::TweenManager::GetInstance().Play(sequence);
     }
 }
 

@@ -1,7 +1,6 @@
 #include "play/WidgetControllerLoading.h"
 
 #include "platform/tween/Tween.h"
-#include "platform/tween/TweenManager.h"
 #include "platform/ui/Node.h"
 
 namespace tween = platform::tween;
@@ -29,6 +28,8 @@ void WidgetControllerLoading::PlayAnimation(bool show) {
     auto self = std::static_pointer_cast<WidgetControllerLoading>(shared_from_this());
     std::weak_ptr<WidgetControllerLoading> weakSelf = self;
     ++mMoves;
+    // The closed or closing curtain takes every touch; once it opens the map shows and takes them.
+    node->raycastTarget = show;
     if (show) {
         mLeftImage->localPosition.x = -e;
         mRigImage->localPosition.x = e;
@@ -39,8 +40,6 @@ void WidgetControllerLoading::PlayAnimation(bool show) {
         right->SetEase(tween::Ease::OutQuad).OnComplete([weakSelf] {
             if (auto curtain = weakSelf.lock()) --curtain->mMoves;
         });
-        tween::TweenManager::GetInstance().Play(left);
-        tween::TweenManager::GetInstance().Play(right);
         return;
     }
     auto left = tween::LocalMoveX(*mLeftImage, -e, kMoveTime);
@@ -53,6 +52,4 @@ void WidgetControllerLoading::PlayAnimation(bool show) {
         // A close that started meanwhile keeps the curtain up.
         if (auto view = weak.lock(); view && !curtain->mClosed) view->Hide();
     });
-    tween::TweenManager::GetInstance().Play(left);
-    tween::TweenManager::GetInstance().Play(right);
 }

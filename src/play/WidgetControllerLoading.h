@@ -1,6 +1,7 @@
 #pragma once
 // The two-panel curtain that covers map switches. Closing slides both panels in from off screen
-// to meet in the middle; opening slides them out again and hides the curtain.
+// to meet in the middle; opening slides them out again and hides the curtain. It blocks touches
+// from the start of closing to the start of opening.
 #include "platform/ui/Behaviour.h"
 
 class WidgetControllerLoading : public platform::ui::Behaviour {

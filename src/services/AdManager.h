@@ -13,8 +13,9 @@ public:
 
     // Creates the controller (over the local advertising network) and starts it.
     void Init();
-    // The outcome reaches callback exactly once: FINISHED (watched to the end, the reward is
-    // earned), CLOSE (closed early) or LOAD_FAILED (nothing could be shown).
+    // The outcome reaches callback once: FINISHED (watched to the end, the reward is earned),
+    // CLOSE (closed early, or an interstitial closed) or LOAD_FAILED (nothing could be shown).
+    // A show call made while another showing waits replaces that showing's callback.
     void ShowRewardAd(AdCallback callback);
     void ShowInterstitialAd(AdCallback callback);
     void ShowBannerAd();

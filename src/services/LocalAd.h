@@ -54,7 +54,6 @@ public:
     int Countdown() const;
     bool CanClose() const;
     bool Earned() const { return mEarned; }
-    bool WatchedToEnd() const { return mRemaining <= 0; }
 
     // The advertisement on screen now, or nullptr (one overlay at a time across all networks).
     static LocalAd* OnScreen();
