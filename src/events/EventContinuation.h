@@ -23,7 +23,6 @@ public:
     void EndAll() const;
     // Whether calling it would still reach a waiting executor.
     bool IsLive() const;
-    bool IsSet() const { return mExecutor != nullptr; }
 
 private:
     std::shared_ptr<EventExecutor> mExecutor;

@@ -82,6 +82,11 @@ void EventExecutor::ExecNextEventItem() {
             break;
         }
         EventItemPtr item = mState.events.front();
+        if (!item) {
+            // An empty entry (in a list built by code, the reader makes none) is not an item.
+            mState.events.pop_front();
+            continue;
+        }
         mState.waitingItem = item;
         ++mSerial;
         mAnswered = false;
@@ -195,7 +200,7 @@ bool EventExecutor::GotoTag(const std::string& tagId) {
 }
 
 bool EventExecutor::ExecCommonEvent(const std::string& eventId, EventContinuation continuation) {
-    if (mState.depth >= kMaxDepth) {
+    if (mState.depth + 1 >= kMaxDepth) {
         platform::LogError("公共事件嵌套过深：" + eventId + "（事件 " + mState.eventId + "）");
         return false;
     }

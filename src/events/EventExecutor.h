@@ -41,7 +41,8 @@ class EventExecutor : public std::enable_shared_from_this<EventExecutor> {
 public:
     using FinishCallback = std::function<void(bool allEventEnd)>;
 
-    // Deeper nesting of common events than this is treated as an unknown event.
+    // More executors nested in one another than this (the queued event's included) are not
+    // started: the common event that would be one too many is treated as an unknown event.
     static constexpr int kMaxDepth = 64;
     // Items run after a goto within one uninterrupted walk before the loop is taken as endless.
     static constexpr int kMaxItemsAfterGoto = 10000;

@@ -3,6 +3,8 @@
 // bubble. The widget layer implements it and registers with EventExecManager::SetWidgetHost.
 // Each panel shows one request at a time; a new request replaces the one on display (its
 // answer callback is then dropped uncalled). Every answer callback is called at most once.
+// The map controller reaches the speech bubble through the same host
+// (EventExecManager::GetInstance().GetWidgetHost()) for bubble tips over an element.
 #include <functional>
 #include <string>
 #include <vector>

@@ -130,6 +130,8 @@ def test_leaving_and_a_shipped_common_event(ctx):
         game.send("event_tap")
         assert refused(game, "event_leave")
 
+        assert refused(game, "event_run", id="common_to_city", owner="nobody")
+        assert refused(game, "event_run", id="no_such_event")
         game.send("event_run", id="common_to_city")
         assert events(game)["widgets"]["select"]["options"] == ["出发", "再等等"]
         shoot(ctx, game, "select_two_options")

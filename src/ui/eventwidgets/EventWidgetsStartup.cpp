@@ -76,30 +76,42 @@ Json TapNode(Game& game, const Node& node) {
     return Json{{"node", node.Path()}};
 }
 
-// The element must stand in the shown child map.
-void RequireElementOfShownChildMap(const std::string& elementId) {
+// The element of the shown child map with that id; refused when there is none.
+std::shared_ptr<ElementDataBase> RequireElementOfShownChildMap(const std::string& elementId) {
     MapDataManager& maps = MapDataManager::GetInstance();
     for (const ChildMapData& child : maps.GetChildMapDatas()) {
         if (MapText(child.id) != maps.GetChildMapId() || !child.elements) continue;
         for (const auto& element : *child.elements)
-            if (element && MapText(element->id) == elementId) return;
+            if (element && MapText(element->id) == elementId) return element;
     }
     throw AutomationError("no element " + elementId + " in the shown child map");
 }
 
+const EventData* FindElementEvent(const ElementDataBase& element, const std::string& eventId) {
+    if (!element.eventDataList) return nullptr;
+    for (const EventData& event : *element.eventDataList)
+        if (MapText(event.id) == eventId) return &event;
+    return nullptr;
+}
+
+// An event of the owner element, else a common event, else an event of the current map.
 Json RunEvent(const Json& request) {
     std::string id = platform::RequireString(request, "id");
     EventExecManager& events = EventExecManager::GetInstance();
     if (!events.IsInited()) throw AutomationError("the event queue is not started (no map loaded)");
     MapDataManager& maps = MapDataManager::GetInstance();
-    std::shared_ptr<const EventData> event = maps.GetCommonEvent(id);
-    if (!event) event = maps.GetMapEvent(id);
-    if (!event) throw AutomationError("no common or map event " + id);
     EventElementRef owner;
+    const EventData* event = nullptr;
+    std::shared_ptr<ElementDataBase> element;
     if (request.contains("owner")) {
         owner = {maps.GetChildMapId(), platform::RequireString(request, "owner")};
-        RequireElementOfShownChildMap(owner.elementId);
+        element = RequireElementOfShownChildMap(owner.elementId);
+        event = FindElementEvent(*element, id);
     }
+    std::shared_ptr<const EventData> shared;
+    if (!event && (shared = maps.GetCommonEvent(id))) event = shared.get();
+    if (!event && (shared = maps.GetMapEvent(id))) event = shared.get();
+    if (!event) throw AutomationError("no event " + id + " of the owner, the common events or the map");
     events.AddEvent(id, event->events, owner);
     return Json{{"running", events.IsExecutingEvent()}, {"queue_length", events.QueueLength()}};
 }

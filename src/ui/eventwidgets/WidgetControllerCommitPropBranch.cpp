@@ -15,6 +15,7 @@
 namespace {
 
 constexpr std::string_view kSlotPrefix = "prop";
+constexpr float kMargin = 40;
 
 int HeldCount(const std::string& propId) {
     return propId.empty() ? 0 : UserModel::GetInstance().GetPorpCount(propId);
@@ -28,6 +29,8 @@ void SetShown(platform::ui::Node* slot, const char* child, bool shown) {
 
 void WidgetControllerCommitPropBranch::Awake() {
     mButtonClose = PropertyNode("closeBtn");
+    mBackground = PropertyNode("background");
+    if (mBackground) mBackgroundTop = mBackground->localPosition.y + mBackground->size.y / 2;
     platform::ui::Node* root = GetNode();
     std::vector<std::string> paths;
     Utils::ParseStrings(Property("slots"), paths, ';');
@@ -79,6 +82,22 @@ void WidgetControllerCommitPropBranch::ShowWidget(const std::vector<OptionItem>&
     if (options.size() > mPropItemCtrls.size())
         platform::LogWarning("提交道具的选项数量 " + std::to_string(options.size()) + " 超过道具格数量 " + std::to_string(mPropItemCtrls.size()));
     if (mButtonClose) mButtonClose->SetActive(hasLeave || !holdsAny);
+    FitLayout(std::min(options.size(), mPropItemCtrls.size()));
+}
+
+void WidgetControllerCommitPropBranch::FitLayout(size_t filled) {
+    if (!mBackground || filled == 0) return;
+    // The lowest filled slot ends the slots (slots fill row by row).
+    float bottom = mPropItemCtrls[0]->localPosition.y;
+    for (size_t i = 0; i < filled; ++i)
+        bottom = std::min(bottom, mPropItemCtrls[i]->localPosition.y - mPropItemCtrls[i]->size.y / 2);
+    if (mButtonClose && mButtonClose->ActiveSelf()) {
+        mButtonClose->localPosition.y = bottom - kMargin - mButtonClose->size.y / 2;
+        bottom = mButtonClose->localPosition.y - mButtonClose->size.y / 2;
+    }
+    bottom -= kMargin;
+    mBackground->size.y = mBackgroundTop - bottom;
+    mBackground->localPosition.y = (mBackgroundTop + bottom) / 2;
 }
 
 void WidgetControllerCommitPropBranch::InitPropItem(size_t slot, const std::string& propId, int count) {

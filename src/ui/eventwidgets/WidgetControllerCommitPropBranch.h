@@ -36,10 +36,15 @@ private:
     void ClearPropItem(size_t slot);
     void SetSelect(size_t slot);
     void Answer(const OptionItem* option);
+    // The leave button goes under the last filled slot and the background ends below it; the
+    // background's top stays.
+    void FitLayout(size_t filled);
 
     std::vector<platform::ui::Node*> mPropItemCtrls;
     std::vector<std::string> mSlotProps;
     std::map<std::string, OptionItem> mOptions;
     Callback mCallback;
     platform::ui::Node* mButtonClose = nullptr;
+    platform::ui::Node* mBackground = nullptr;
+    float mBackgroundTop = 0;
 };

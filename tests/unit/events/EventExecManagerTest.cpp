@@ -140,7 +140,8 @@ TEST_F(EventExecManagerTest, ACommonEventThatCallsItselfIsCutOffAndTheWalkGoesOn
     env.AddCommonEvent("self", AddParameter("1", 1, 1) + Exec("2", "self"));
     env.Run("caller", Exec("1", "self") + Talk("2", "after"));
     EXPECT_EQ(Shown(), std::vector<std::string>{"after"});
-    EXPECT_EQ(env.Parameter(1), static_cast<float>(EventExecutor::kMaxDepth));
+    // The caller is the first of the nested executors; each of the others added 1.
+    EXPECT_EQ(env.Parameter(1), static_cast<float>(EventExecutor::kMaxDepth - 1));
     EXPECT_EQ(log.Count(LogLevel::Error), 1u);
     EXPECT_EQ(env.allFinished, 1);
 }
@@ -258,6 +259,15 @@ TEST_F(EventExecManagerTest, AWaitThatNobodyCanAnswerIsEndedAfterTenMinutes) {
     ASSERT_EQ(log.Count(LogLevel::Error), 1u);
     EXPECT_NE(log.Texts(LogLevel::Error)[0].find("stuck"), std::string::npos);
     EXPECT_EQ(Shown(), (std::vector<std::string>{"A", "next"}));
+}
+
+TEST_F(EventExecManagerTest, AnEmptyEntryOfAListBuiltByCodeIsSkipped) {
+    auto event = ReadEvent("e", Talk("1", "A"));
+    ASSERT_TRUE(event);
+    std::vector<EventItemPtr> items{nullptr, event->events->front()};
+    queue.AddEvent("e", items, {});
+    EXPECT_EQ(Shown(), std::vector<std::string>{"A"});
+    EXPECT_EQ(env.allFinished, 1);
 }
 
 TEST_F(EventExecManagerTest, AHundredThousandImmediateItemsRunWithoutDeepeningTheStack) {

@@ -2,8 +2,13 @@
 // goes on exactly once, also where content or the running game leaves it nothing to do.
 #include <gtest/gtest.h>
 
+#include <fstream>
+
+#include <nlohmann/json.hpp>
+
 #include "EventTestSupport.h"
 #include "platform/Log.h"
+#include "services/DataAnalyticsManager.h"
 
 using namespace eventtest;
 using platform::LogLevel;
@@ -164,6 +169,22 @@ TEST_F(EventItemHandlersTest, VariableItemsChangeTheMapAndGlobalState) {
     EXPECT_TRUE(maps.IsSwitchConditionTrue({4, true}, false));
     EXPECT_TRUE(maps.IsSwitchConditionTrue({5, true}, true));
     EXPECT_EQ(env.player.calls, std::vector<std::string>{"UpdateProp p1 INCREASE 2"});
+}
+
+TEST_F(EventItemHandlersTest, BehaviorDataSendsTheIdOfTheEventRunningTheItemNotItsOwnField) {
+    std::string previousDataRoot = Config::DATA_ROOT;
+    Config::DATA_ROOT = env.dir.Path() + "/";
+    DataAnalyticsManager::GetInstance().Init();
+    env.AddCommonEvent("common", Item("EventItemBehaviorData", "BEHAVIOR_DATA", "1", "<eventId>field</eventId>"));
+    env.Run("caller", Item("EventItemBehaviorData", "BEHAVIOR_DATA", "1", "<eventId>field</eventId>") + Exec("2", "common"));
+    std::vector<std::string> sent;
+    std::ifstream in(env.dir.Path("analytics.jsonl"));
+    for (std::string line; std::getline(in, line);) {
+        nlohmann::json entry = nlohmann::json::parse(line);
+        if (entry["params"].contains("GAME_BEHAVIOR_DATA")) sent.push_back(entry["params"]["GAME_BEHAVIOR_DATA"]);
+    }
+    Config::DATA_ROOT = previousDataRoot;
+    EXPECT_EQ(sent, (std::vector<std::string>{"caller", "common"}));
 }
 
 }  // namespace
