@@ -72,7 +72,8 @@ mp3 door synth 0.4 sine 120:80 fade 0 0.4 0.3 vol 0.7
 mp3 chest synth 0.35 sine 660:1320 fade 0 0.35 0.25 vol 0.6
 mp3 upgrade synth 0.6 sine 440:1760 fade 0 0.6 0.4 vol 0.6
 rm -rf "$TMP"
-sh "$(dirname "$0")/play.sh"
 sh "$(dirname "$0")/events.sh"
 sh "$(dirname "$0")/services.sh"
+sh "$(dirname "$0")/screens.sh"
+sh "$(dirname "$0")/play.sh"
 sh "$(dirname "$0")/elements.sh"
