@@ -216,6 +216,8 @@ def test_stalls_bought_empty(ctx):
             assert play.properties()["FOOD"] == start["FOOD"] + 20 * bought
         food = play.element("p_food")
         assert (food["stock"], food["enabled"]) == (0, False)
+        play.game.step(3)
+        assert "粮店今天的粮食卖完了" in play.texts()  # its DEAD event
         play.tap("p_food")
         assert play.properties()["GOLD"] == 10
     finally:
