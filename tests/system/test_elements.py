@@ -176,7 +176,9 @@ def test_production_started_clock_moved_on_and_collected(ctx):
     try:
         play.go("4", map_id="map2")
         assert play.element("f_farm")["production"] == "idle"
+        food = play.properties()["FOOD"]
         play.tap("f_farm", frames=10)  # its CLICKED event sets a cool-down of 120 s
+        assert play.properties()["FOOD"] == food  # sowing harvests nothing
         farm = play.element("f_farm")
         assert farm["production"] == "producing", farm
         assert farm["time_text"] in ("02分00秒", "01分59秒"), farm["time_text"]
