@@ -150,6 +150,15 @@ def test_passage_refuses_while_a_monster_stands_and_opens_once_all_fall(ctx):
 def test_gathering_until_the_workmen_run_out(ctx):
     play = Play(ctx)
     try:
+        # The wheat field is held for 0.5 s: its workman is taken at the touch, the tap comes later.
+        play.tap("c_wheat")
+        wheat = play.element("c_wheat")
+        assert (wheat["holding"], wheat["taps"], play.properties()["CUR_WORKMAN"]) == (True, 0, 9)
+        play.tap("c_wheat")  # refused while held: nothing more is taken
+        assert play.properties()["CUR_WORKMAN"] == 9
+        play.game.step(30)
+        assert (play.element("c_wheat")["holding"], play.element("c_wheat")["taps"]) == (False, 1)
+        play.game.step(1200, until=("player.properties.CUR_WORKMAN", 10))  # the workman comes back
         tree = play.element("c_tree1")
         assert (tree["tap_times"], tree["workmen_per_touch"]) == (5, 2)
         start = play.properties()
