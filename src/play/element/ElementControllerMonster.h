@@ -39,4 +39,5 @@ private:
     Callback mScheduleTimer;
     Callback mScheduleHpTimer;
     float mSpeed = 0;
+    int32_t mShownHp = -1;  // the whole hit points the text shows
 };
