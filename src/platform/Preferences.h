@@ -12,6 +12,8 @@ public:
     static Preferences& GetInstance();
 
     // Loads the file (a missing file is an empty store; an unreadable line is skipped and logged).
+    // A file that cannot be read, or is missing beside its last good copy (path + ".bak", written
+    // with it at every Save), falls back to that copy; the unreadable file is kept, never deleted.
     void Load(const std::string& path);
     // Writes every value; false (logged) when the write failed, the old file is then intact.
     bool Save();
