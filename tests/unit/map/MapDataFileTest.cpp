@@ -258,6 +258,35 @@ TEST(MapDataFile, UnreadableDocuments) {
     }
 }
 
+// Condition branches nested inside each other, levels deep: two XML levels per branch.
+std::string NestedBranches(size_t levels) {
+    std::string open, close;
+    for (size_t i = 0; i < levels; ++i) {
+        open += "<EventItemBase xsi:type=\"EventItemConditionBranch\"><type>CONDITION_BRANCH</type><eventsTrue>";
+        close += "</eventsTrue></EventItemBase>";
+    }
+    return EventWithStep(open + close);
+}
+
+// Records are read level by level on the stack: nesting deeper than any real content is refused
+// as unreadable instead of overflowing the stack; nesting that real content could reach reads.
+TEST(MapDataFile, DeepNestingIsRefusedNotACrash) {
+    LogCapture log;
+    EXPECT_FALSE(BinarySerializeOpt::XmlDeserializeFromXmlString<EventData>(NestedBranches(15000)));
+    auto warnings = log.Texts(platform::LogLevel::Warning);
+    ASSERT_EQ(warnings.size(), 1u);
+    EXPECT_EQ(warnings[0], "无法反序列化nested deeper than 256 levels");
+
+    auto event = BinarySerializeOpt::XmlDeserializeFromXmlString<EventData>(NestedBranches(120));
+    ASSERT_TRUE(event);
+    size_t depth = 0;
+    for (const EventItemList* list = &event->events; list && !(*list)->empty(); ++depth) {
+        auto* branch = dynamic_cast<const EventItemConditionBranch*>((*list)->front().get());
+        list = branch ? &branch->eventsTrue : nullptr;
+    }
+    EXPECT_EQ(depth, 120u);
+}
+
 TEST(MapDataFile, SchemaNumberAndBooleanForms) {
     struct Case {
         std::string delay;
