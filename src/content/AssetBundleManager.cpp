@@ -99,7 +99,10 @@ std::shared_ptr<AssetBundle> AssetBundleManager::LoadAssetBundle(const std::stri
         if (bytes) bundle = AssetBundle::Open(std::move(*bytes), error);
         if (bytes && !bundle) platform::LogError(error + ": " + file);
     }
-    if (!bundle) platform::LogError(" Load AssetBundle Error:" + file);
+    if (!bundle) {
+        platform::LogError(" Load AssetBundle Error:" + file);
+        mFailedBundles.push_back(name);
+    }
     m_AssetBundleItemDic.emplace(key, AssetBundleItem{bundle, 1});
     return bundle;
 }
@@ -151,4 +154,5 @@ void AssetBundleManager::Clear() {
     m_AssetBundleItemDic.clear();
     m_ResouceItemDic.clear();
     mIndexOrder.clear();
+    mFailedBundles.clear();
 }
