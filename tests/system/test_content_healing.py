@@ -94,3 +94,22 @@ def test_a_packaged_bundle_that_cannot_be_opened_stops_the_start_where_the_playe
         shown = [n.get("text", "") for n in game.send("ui_nodes")["nodes"]]
         assert "重试" in shown and any("资源包无法打开" in t for t in shown), shown
         assert game.quit() == 0
+
+
+def test_the_click_sound_missed_before_the_bundles_were_there_plays_later(ctx):
+    # An installation without its bundles: the start fails, and the retry button plays the click
+    # before the version check has put the bundles in place.
+    package = os.path.join(ctx.tmp, "package")
+    shutil.copytree(os.path.join(ctx.build_dir, "BuiltIn"), os.path.join(package, "BuiltIn"))
+    shutil.copy(os.path.join(ctx.build_dir, "settings.ini"), package)
+    with ntp_server() as ntp, Game(ctx.binary, data_dir=os.path.join(ctx.tmp, "data"), assets_dir=package,
+                                   env={"TAPMARCH_NTP_SERVER_URL": "127.0.0.1:%d" % ntp.port}) as game:
+        game.step(5)
+        assert game.state()["loading"]["step"] == "failed"
+        shutil.copytree(os.path.join(ctx.build_dir, "AssetBundles"), os.path.join(package, "AssetBundles"))
+        game.send("ui_press", dialog="LoadingScene", parameter="retry")
+        assert game.state()["audio"]["sounds"] == []
+        run_to_main_scene(game)
+        game.send("ui_press", dialog="Assets/UI/Prefab/GameDialog.prefab", parameter="Settings")
+        assert "Sound_button" in game.state()["audio"]["sounds"], game.state()["audio"]
+        assert game.quit() == 0
