@@ -76,7 +76,7 @@ void MapRuntimeData::SaveData() {
     }
     deleteElementIds.clear();
 
-    // Every changed file of the map is written first and then flushed together (AtomicWriteBatch).
+    // Every changed file of the map is written and flushed together (AtomicWriteBatch).
     platform::AtomicWriteBatch batch;
     std::vector<std::pair<ElementRuntimeDataBase*, std::string>> pending;
     for (auto& [elementId, state] : changeElementDatas) {
@@ -95,6 +95,13 @@ void MapRuntimeData::SaveData() {
             platform::LogWarning("此类无法转换成xml " + std::string(VariableData::kXmlName) + "," + error);
         }
     }
+    // The start time lives in the preferences store, which joins the same flush.
+    auto& preferences = platform::Preferences::GetInstance();
+    std::optional<size_t> startTimeEntry;
+    if (isStartTimeChanged && preferences.HasPath()) {
+        preferences.SetString(StartTimeKey(bigMapId), std::to_string(_mapStartTime));
+        startTimeEntry = preferences.SaveInto(batch);
+    }
     std::vector<bool> written = batch.Commit();
 
     int saved = 0;
@@ -110,7 +117,7 @@ void MapRuntimeData::SaveData() {
     platform::LogInfo("保存元素数量:" + std::to_string(saved));
 
     if (variablesPending) {
-        if (written.back()) {
+        if (written[pending.size()]) {
             variableData.isChanged = false;
             platform::LogInfo("保存参数数据");
         } else {
@@ -119,9 +126,7 @@ void MapRuntimeData::SaveData() {
     }
 
     if (isStartTimeChanged) {
-        auto& preferences = platform::Preferences::GetInstance();
-        preferences.SetString(StartTimeKey(bigMapId), std::to_string(_mapStartTime));
-        if (preferences.Save()) {
+        if (startTimeEntry && written[*startTimeEntry]) {
             isStartTimeChanged = false;
             platform::LogInfo("保存进入地图时间");
         } else {

@@ -13,8 +13,27 @@ namespace platform {
 
 namespace {
 // Flushes run on a few short-lived threads: the file system then commits them together instead
-// of one disk round trip after another. They touch nothing but their own descriptors.
+// of one disk round trip after another. They touch nothing but their own files.
 constexpr size_t kFlushThreads = 8;
+
+// Runs work(i) for every i below count on up to kFlushThreads threads and waits for all.
+template <typename F>
+void ForEachConcurrently(size_t count, F&& work) {
+    const size_t threads = std::min(kFlushThreads, count);
+    std::vector<std::jthread> workers;
+    workers.reserve(threads);
+    for (size_t t = 0; t < threads; ++t) {
+        workers.emplace_back([&work, t, threads, count] {
+            for (size_t i = t; i < count; i += threads) work(i);
+        });
+    }
+}
+
+// The second name an old file keeps while its replacement is renamed over it. Freeing a file's
+// blocks is the slowest part of a rename over it; with this name the rename frees nothing, and
+// the old files are then dropped together. A crash leaves the name behind, and it ends like every
+// temporary file, so the next start removes it.
+std::string OldFilePath(const std::string& path) { return path + ".old" + std::string(FileSystem::kTemporarySuffix); }
 
 std::string DirectoryOf(const std::string& path) {
     std::filesystem::path parent = std::filesystem::path(path).parent_path();
@@ -22,54 +41,37 @@ std::string DirectoryOf(const std::string& path) {
 }
 }  // namespace
 
-AtomicWriteBatch::~AtomicWriteBatch() {
-    for (Entry& entry : mEntries) Discard(entry);
-}
-
-void AtomicWriteBatch::Discard(Entry& entry) {
-    if (entry.fd >= 0) {
-        ::close(entry.fd);
-        entry.fd = -1;
-    }
-    ::unlink(FileSystem::TemporaryPath(entry.path).c_str());
-}
-
 size_t AtomicWriteBatch::Add(const std::string& path, std::string_view bytes) {
-    Entry entry{path};
+    mEntries.push_back(Entry{path, std::string(bytes)});
+    return mEntries.size() - 1;
+}
+
+void AtomicWriteBatch::Write(Entry& entry) {
     std::error_code ec;
-    std::filesystem::create_directories(DirectoryOf(path), ec);
-    const std::string temp = FileSystem::TemporaryPath(path);
+    std::filesystem::create_directories(DirectoryOf(entry.path), ec);
+    const std::string temp = FileSystem::TemporaryPath(entry.path);
     entry.fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (entry.fd < 0) {
         LogError("cannot open " + temp + " for writing");
         entry.ok = false;
-    } else if (!mFileSystem.WriteAll(entry.fd, bytes)) {
+    } else if (!mFileSystem.WriteAll(entry.fd, entry.bytes)) {
         entry.ok = false;
     } else {
-        // Start the write-back now; the flush below then mostly waits for what is under way.
+        // Start the write-back now; the flushes then mostly wait for what is under way.
         ::sync_file_range(entry.fd, 0, 0, SYNC_FILE_RANGE_WRITE);
     }
-    mEntries.push_back(std::move(entry));
-    return mEntries.size() - 1;
 }
 
 std::vector<bool> AtomicWriteBatch::Commit() {
     const size_t count = mEntries.size();
-    const size_t threads = std::min(kFlushThreads, count);
-    {
-        std::vector<std::jthread> flushers;
-        flushers.reserve(threads);
-        for (size_t t = 0; t < threads; ++t) {
-            flushers.emplace_back([this, t, threads, count] {
-                for (size_t i = t; i < count; i += threads) {
-                    Entry& entry = mEntries[i];
-                    if (entry.ok && ::fsync(entry.fd) != 0) entry.ok = false;
-                }
-            });
-        }
-    }
+    ForEachConcurrently(count, [this](size_t i) { Write(mEntries[i]); });
+    ForEachConcurrently(count, [this](size_t i) {
+        Entry& entry = mEntries[i];
+        if (entry.ok && ::fsync(entry.fd) != 0) entry.ok = false;
+    });
     std::vector<bool> results(count, false);
     std::vector<std::string> directories;
+    std::vector<std::string> oldFiles;
     for (size_t i = 0; i < count; ++i) {
         Entry& entry = mEntries[i];
         if (entry.fd >= 0 && ::close(entry.fd) != 0) entry.ok = false;
@@ -80,6 +82,8 @@ std::vector<bool> AtomicWriteBatch::Commit() {
             ::unlink(temp.c_str());
             continue;
         }
+        std::string old = OldFilePath(entry.path);
+        if (::link(entry.path.c_str(), old.c_str()) == 0) oldFiles.push_back(std::move(old));
         if (::rename(temp.c_str(), entry.path.c_str()) != 0) {
             LogError("cannot replace " + entry.path);
             ::unlink(temp.c_str());
@@ -90,6 +94,7 @@ std::vector<bool> AtomicWriteBatch::Commit() {
         if (std::find(directories.begin(), directories.end(), directory) == directories.end()) directories.push_back(std::move(directory));
     }
     for (const std::string& directory : directories) FileSystem::SyncDirectory(directory);
+    ForEachConcurrently(oldFiles.size(), [&oldFiles](size_t i) { ::unlink(oldFiles[i].c_str()); });
     mEntries.clear();
     return results;
 }

@@ -1,11 +1,14 @@
 #pragma once
 // The persistent preferences store: text and float values by key in one file of the data
 // directory, rewritten atomically on Save. Keys and text values may hold any characters.
+#include <cstddef>
 #include <map>
 #include <string>
 #include <variant>
 
 namespace platform {
+
+class AtomicWriteBatch;
 
 class Preferences {
 public:
@@ -17,6 +20,10 @@ public:
     void Load(const std::string& path);
     // Writes every value; false (logged) when the write failed, the old file is then intact.
     bool Save();
+    // The same writes as part of a larger batch (a save of several files flushed together);
+    // returns the index of the file's entry, whose result Commit reports. Needs a loaded path.
+    size_t SaveInto(AtomicWriteBatch& batch) const;
+    bool HasPath() const { return !mPath.empty(); }
 
     bool HasKey(const std::string& key) const;
     std::string GetString(const std::string& key, const std::string& fallback = "") const;
