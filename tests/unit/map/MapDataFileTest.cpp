@@ -126,7 +126,8 @@ TEST_F(EveryRecordFixture, EveryElementRecord) {
     EXPECT_FALSE(move.textId2.has_value());
 
     // An advertising element without xsi:type is a plain base record.
-    EXPECT_EQ(typeid(*elements[7]), typeid(ElementDataBase));
+    const ElementDataBase& advertising = *elements[7];
+    EXPECT_EQ(typeid(advertising), typeid(ElementDataBase));
     EXPECT_EQ(elements[7]->type, ElementType::ADVERTISING);
     EXPECT_EQ(MapText(elements[7]->everyTapRewordId), "r_gift");
 }
@@ -168,7 +169,8 @@ TEST_F(EveryRecordFixture, EveryStepRecordInTypeOrder) {
 
     const auto& judge = Step<EventItemConditionSwitch>(event.events, 34).judgeItems->at(0);
     EXPECT_EQ(judge.parameters->leftNumber->randomRange, (MapRange{0, 10}));
-    EXPECT_EQ(typeid(*judge.events->at(0)), typeid(EventItemBase));
+    const EventItemBase& judged = *judge.events->at(0);
+    EXPECT_EQ(typeid(judged), typeid(EventItemBase));
 }
 
 TEST_F(EveryRecordFixture, WriterGivesBackTheDocumentByteForByte) {
