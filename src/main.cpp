@@ -1,11 +1,14 @@
 // The tapmarch executable: the shell's frame loop plus the start-up of every higher subsystem.
 #include "content/ContentStartup.h"
 #include "map/MapStartup.h"
+#include "play/PlayStartup.h"
+#include "play/element/ElementKinds.h"
 #include "player/PlayerStartup.h"
 #include "services/ServicesStartup.h"
 #include "shell/Game.h"
 #include "ui/GameScenes.h"
 #include "ui/UiStartup.h"
+#include "ui/eventwidgets/EventWidgetsStartup.h"
 
 int main(int argc, char** argv) {
     std::vector<Game::StartHook> startHooks = {
@@ -14,7 +17,10 @@ int main(int argc, char** argv) {
         RegisterContentStartup,
         RegisterMapStartup,
         RegisterPlayerStartup,
+        RegisterPlayStartup,
+        RegisterElementStartup,
         RegisterUiStartup,
+        RegisterEventWidgetsStartup,
         RegisterGameScenes,
     };
     return Game::Main(std::vector<std::string>(argv + 1, argv + argc), std::move(startHooks));

@@ -5,9 +5,16 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstring>
 #include <ctime>
 #include <filesystem>
+#include <set>
+#include <sstream>
+#include <vector>
+
+#include "platform/FileSystem.h"
+#include "platform/Log.h"
 
 namespace platform {
 
@@ -88,6 +95,7 @@ CrashReporter& CrashReporter::GetInstance() {
 void CrashReporter::Attach(const std::string& endpoint, const std::string& release, const std::string& reportDir, bool) {
     std::error_code ec;
     std::filesystem::create_directories(reportDir, ec);
+    ReviewReports(reportDir);
     gReportDir[0] = '\0';
     std::strncat(gReportDir, reportDir.c_str(), sizeof gReportDir - 1);
     std::string header = "project: " + endpoint + "\nrelease: " + release + "\n";
@@ -96,6 +104,60 @@ void CrashReporter::Attach(const std::string& endpoint, const std::string& relea
     void* warmUp[1];
     ::backtrace(warmUp, 1);  // loads the unwinder now, not inside the handler
     InstallHandlers();
+}
+
+}  // namespace platform
+
+namespace platform {
+
+namespace {
+constexpr const char* kAnnouncedFile = "announced.txt";
+
+// The time stamp of a report's name ("crash-<seconds>.txt"), or -1 for any other file.
+long long ReportTime(const std::string& name) {
+    const std::string prefix = "crash-", suffix = ".txt";
+    if (name.size() <= prefix.size() + suffix.size() || name.rfind(prefix, 0) != 0 ||
+        name.compare(name.size() - suffix.size(), suffix.size(), suffix) != 0)
+        return -1;
+    long long seconds = 0;
+    for (size_t i = prefix.size(); i < name.size() - suffix.size(); ++i) {
+        if (name[i] < '0' || name[i] > '9' || seconds > 1'000'000'000'000LL) return -1;
+        seconds = seconds * 10 + (name[i] - '0');
+    }
+    return seconds;
+}
+}  // namespace
+
+void CrashReporter::ReviewReports(const std::string& reportDir) {
+    FileSystem& files = FileSystem::GetInstance();
+    std::vector<std::pair<long long, std::string>> reports;
+    for (const std::string& name : files.ListDirectory(reportDir))
+        if (long long time = ReportTime(name); time >= 0) reports.emplace_back(time, name);
+    std::sort(reports.begin(), reports.end());  // oldest first
+    while (reports.size() > kKeptReports) {
+        const std::string path = reportDir + "/" + reports.front().second;
+        if (files.Remove(path)) LogInfo("crash report removed (more than " + std::to_string(kKeptReports) + " kept): " + path);
+        else LogWarning("crash report could not be removed: " + path);
+        reports.erase(reports.begin());
+    }
+
+    const std::string announcedPath = reportDir + "/" + kAnnouncedFile;
+    std::set<std::string> announced;
+    if (auto text = files.ReadFile(announcedPath)) {
+        std::istringstream lines(*text);
+        for (std::string line; std::getline(lines, line);) announced.insert(line);
+    }
+    std::string kept;
+    bool anyNew = false;
+    for (const auto& [time, name] : reports) {
+        if (!announced.count(name)) {
+            LogWarning("a crash report exists from an earlier run: " + reportDir + "/" + name);
+            anyNew = true;
+        }
+        kept += name + "\n";
+    }
+    if ((anyNew || announced.size() != reports.size()) && !files.WriteFileAtomic(announcedPath, kept))
+        LogWarning("crash reports: cannot record which were mentioned in " + announcedPath);
 }
 
 }  // namespace platform

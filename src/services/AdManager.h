@@ -1,34 +1,31 @@
 #pragma once
 // The game's facade over the advertising network. Its controller keeps the outcome callback of
 // the showing in progress and reports how the advertisement ended.
-#include <functional>
 #include <memory>
 
-enum class AdType { NONE = 0, BANNER = 1, INTERSTITIAL = 2, REWARD = 3 };
-enum class AdCloseType { NONE = 0, LOAD_FAILED = 1, CLOSE = 2, FINISHED = 3 };
-using AdCallback = std::function<void(AdType, AdCloseType)>;
+#include "services/AdControllerBase.h"
 
-class AdControllerBase {
-public:
-    virtual ~AdControllerBase() = default;
-    virtual void Init() = 0;
-    virtual void ShowBannerAd() = 0;
-    virtual void CheckLoadAd() = 0;
-    virtual void ShowInterstitialAd() = 0;
-    virtual void ShowRewardAd() = 0;
-    AdCallback adCallback;
-};
+class AdNetworkController;
 
 class AdManager {
 public:
     static AdManager& GetInstance();
 
-    // Creates the controller (the local stand-in of the network) and starts it.
+    // Creates the controller (over the local advertising network) and starts it.
     void Init();
+    // The outcome reaches callback once: FINISHED (watched to the end, the reward is earned),
+    // CLOSE (closed early, or an interstitial closed) or LOAD_FAILED (nothing could be shown).
+    // A show call made while another showing waits replaces that showing's callback.
     void ShowRewardAd(AdCallback callback);
     void ShowInterstitialAd(AdCallback callback);
     void ShowBannerAd();
+    void ClearBannerAd();
     void CheckLoadAd();
+
+    // Whether a rewarded advertisement is loaded and could be shown now.
+    bool IsRewardAdReady() const;
+    // The controller, for the automation state and tests; nullptr before Init.
+    AdNetworkController* Controller() const;
 
 private:
     AdManager() = default;

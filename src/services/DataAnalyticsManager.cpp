@@ -1,5 +1,8 @@
 #include "services/DataAnalyticsManager.h"
 
+#include <algorithm>
+#include <cctype>
+
 #include <nlohmann/json.hpp>
 
 #include "platform/FileSystem.h"
@@ -11,7 +14,12 @@
 
 namespace {
 constexpr const char* kDeviceIdKey = "ANALYTICS_DEVICE_ID";
+
+bool IsApplicationKey(const std::string& key) {
+    return key.size() == 32 &&
+           std::all_of(key.begin(), key.end(), [](char c) { return std::isxdigit(static_cast<unsigned char>(c)) != 0; });
 }
+}  // namespace
 
 DataAnalyticsManager& DataAnalyticsManager::GetInstance() {
     static DataAnalyticsManager instance;
@@ -19,7 +27,10 @@ DataAnalyticsManager& DataAnalyticsManager::GetInstance() {
 }
 
 void DataAnalyticsManager::Init() {
+    // The application key identifies the game to the service; it is checked, never written out.
     platform::LogInfo("DataAnalytics init, channel " + Config::ANALYTICS_CHANNEL);
+    if (!IsApplicationKey(Config::ANALYTICS_KEY))
+        platform::LogWarning("DataAnalytics: the application key (ANALYTICS_KEY) is not 32 hexadecimal digits");
     auto& preferences = platform::Preferences::GetInstance();
     analyticsAccount = preferences.GetString(kDeviceIdKey);
     if (analyticsAccount.empty()) {

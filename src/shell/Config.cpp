@@ -13,6 +13,10 @@ void Config::Setup(const platform::AppPaths& paths, const platform::DeploymentSe
         {"AD_UNIT_REWARDED", &AD_UNIT_REWARDED}, {"AD_UNIT_INTERSTITIAL", &AD_UNIT_INTERSTITIAL},
         {"AD_UNIT_BANNER", &AD_UNIT_BANNER},     {"ANALYTICS_KEY", &ANALYTICS_KEY},
         {"ANALYTICS_CHANNEL", &ANALYTICS_CHANNEL}, {"LINK_URL", &LINK_URL},
+        {"AD_TEST_DEVICE_ID", &AD_TEST_DEVICE_ID}, {"AD_LOAD_FAILURE", &AD_LOAD_FAILURE},
+        {"AD_SHOW_FAILURE", &AD_SHOW_FAILURE},   {"MOBILE_AD_UNIT_INTERSTITIAL", &MOBILE_AD_UNIT_INTERSTITIAL},
+        {"MOBILE_AD_LOAD_FAILURE", &MOBILE_AD_LOAD_FAILURE},
+        {"REVIEW_REQUEST_FAILURE", &REVIEW_REQUEST_FAILURE}, {"REVIEW_LAUNCH_FAILURE", &REVIEW_LAUNCH_FAILURE},
     };
     for (const auto& [key, value] : deploymentSettings) *value = settings.Get(key);
 

@@ -40,6 +40,15 @@ struct Config {
     static inline std::string ANALYTICS_KEY;
     static inline std::string ANALYTICS_CHANNEL;
     static inline std::string LINK_URL;
+    // The simulated platform services: the advertising test device and when the local
+    // advertising network and store review fail on purpose ("never", "always", "every N").
+    static inline std::string AD_TEST_DEVICE_ID;
+    static inline std::string AD_LOAD_FAILURE;
+    static inline std::string AD_SHOW_FAILURE;
+    static inline std::string MOBILE_AD_UNIT_INTERSTITIAL;
+    static inline std::string MOBILE_AD_LOAD_FAILURE;
+    static inline std::string REVIEW_REQUEST_FAILURE;
+    static inline std::string REVIEW_LAUNCH_FAILURE;
 
     // Directories, each ending in "/".
     static inline std::string PACKAGED_ROOT;

@@ -73,7 +73,9 @@ DateTime WorldTimeManager::GetNetworkTimeValue() const { return DateTime{network
 DateTime WorldTimeManager::GetLocalTime() const { return Utils::StampToLocalDateTime(Utils::DateTimeNow()); }
 
 bool WorldTimeManager::UpdateWorldTime(std::function<void()> onFinished) {
-    if (!isFinished()) {
+    // A refresh runs until its result has been taken on the main thread, not only until the
+    // query thread is done: a fast failure (no DNS) must not let a second refresh start.
+    if (mUpdating || !isFinished()) {
         platform::LogWarning("当前正在更新世界时间，无法重复获取");
         return false;
     }

@@ -4,6 +4,7 @@
 #include "platform/Log.h"
 #include "platform/ui/UiTemplate.h"
 #include "shell/Config.h"
+#include "ui/eventwidgets/EventWidgetLayer.h"
 
 std::shared_ptr<platform::ui::Node> CreateMainSceneUi() {
     auto root = platform::ui::Node::Create("MainSceneUI");
@@ -14,6 +15,8 @@ std::shared_ptr<platform::ui::Node> CreateMainSceneUi() {
         root->AddChild(node);
     }
     platform::ui::Node* front = root->FindChild("FrontNode");
+    // The event widgets stand over the dialogs and under the overlays (tips, pop-ups, rewards).
+    front->AddChild(EventWidgetLayer::Create());
     for (const char* overlay : {"LogDialog", "RewardDialog", "TipDialog", "PopDialog", "LoadingCricleDialog"}) {
         std::string path = std::string(Config::DIALOG_PATH_ROOT) + overlay + ".prefab";
         auto prefab = ResourceManager::GetInstance().LoadResource<platform::ui::UiTemplate>(path);

@@ -6,7 +6,6 @@ ROOT=$(cd "$(dirname "$0")/../.." && pwd)/assets/Assets
 UI=$ROOT/UI/Image
 GAME=$ROOT/Game/Image
 SOUND=$ROOT/Game/Sound
-FONT=${TAPMARCH_FONT:-$(fc-match -f '%{file}' 'WenQuanYi Micro Hei')}
 mkdir -p "$UI" "$GAME" "$SOUND"
 
 # PNGs without time stamps, so that a rerun writes the same bytes.
@@ -16,11 +15,6 @@ rounded() { # file w h radius fill stroke
   convert -size "$2x$3" xc:none -fill "$5" -stroke "$6" -strokewidth 4 \
     -draw "roundrectangle 2,2 $(($2-3)),$(($3-3)) $4,$4" $PNG "$1"
 }
-icon() { # file colour glyph
-  convert -size 64x64 xc:none -fill "$2" -stroke '#2b1d0e' -strokewidth 3 -draw 'circle 32,32 32,3' \
-    -font "$FONT" -pointsize 30 -fill white -stroke none -gravity center -annotate +0+1 "$3" $PNG "$1"
-}
-
 rounded "$UI/panel.png" 560 360 24 '#f3e2c0' '#7a5a33'
 rounded "$UI/button.png" 200 80 18 '#d9902f' '#6b3f12'
 rounded "$UI/button_blue.png" 200 80 18 '#3f7fc9' '#1d3d66'
@@ -40,86 +34,8 @@ convert -size 720x1280 gradient:'#40577a'-'#1d2433' $PNG "$UI/loading_bg.png"
 convert -size 40x40 xc:'#5f9e45' -fill '#6aab4f' -draw 'rectangle 0,0 19,19 rectangle 20,20 39,39' \
   -write mpr:tile +delete -size 720x900 tile:mpr:tile $PNG "$UI/map_bg.png"
 
-icon "$UI/icon_gold.png" '#d4a017' 金
-icon "$UI/icon_diamond.png" '#3fb6d9' 钻
-icon "$UI/icon_hp.png" '#c0392b' 兵
-icon "$UI/icon_attack.png" '#e67e22' 攻
-icon "$UI/icon_defense.png" '#2980b9' 防
-icon "$UI/icon_workman.png" '#8e6e53' 工
-icon "$UI/icon_people.png" '#27ae60' 人
-icon "$UI/icon_level.png" '#8e44ad' 级
-icon "$UI/tab_city.png" '#b5651d' 城
-icon "$UI/tab_bag.png" '#7f8c8d' 包
-icon "$UI/tab_shop.png" '#16a085' 商
-icon "$UI/tab_map.png" '#2c3e50' 图
-icon "$UI/tab_settings.png" '#555555' 设
-icon "$UI/tab_hero.png" '#a0522d' 英
-
-# The property icons named by the player property table.
-icon "$UI/icon.png" '#d4a017' 金
-icon "$UI/img_hp.png" '#c0392b' 兵
-icon "$UI/img_attack.png" '#e67e22' 武
-icon "$UI/img_defense.png" '#2980b9' 防
-icon "$UI/img_work.png" '#8e6e53' 工
-icon "$UI/img_food.png" '#c9a227' 粮
-icon "$UI/img_wood.png" '#8b5a2b' 木
-icon "$UI/img_stone.png" '#7f8c8d' 石
-icon "$UI/img_iron.png" '#34495e' 铁
-icon "$UI/icon_reply.png" '#27ae60' 人
-icon "$UI/img_exp.png" '#8e44ad' 经
-
-icon "$GAME/gold.png" '#d4a017' 金
-icon "$GAME/diamond.png" '#3fb6d9' 钻
-icon "$GAME/food.png" '#c9a227' 粮
-icon "$GAME/wood.png" '#8b5a2b' 木
-icon "$GAME/stone.png" '#7f8c8d' 石
-icon "$GAME/iron.png" '#34495e' 铁
-icon "$GAME/hp.png" '#c0392b' 兵
-icon "$GAME/attack.png" '#e67e22' 攻
-icon "$GAME/defense.png" '#2980b9' 防
-icon "$GAME/workman.png" '#8e6e53' 工
-icon "$GAME/people.png" '#27ae60' 人
-icon "$GAME/prestige.png" '#8e44ad' 威
-
-# Element pictures of the image table (Csv/ImageRes.csv: file name -> Game/Image/<name>.png).
-tile() { # file colour glyph
-  convert -size 96x96 xc:none -fill "$2" -stroke '#2b1d0e' -strokewidth 4 -draw 'roundrectangle 3,3 92,92 18,18' \
-    -font "$FONT" -pointsize 48 -fill white -stroke none -gravity center -annotate +0+2 "$3" $PNG "$1"
-}
-tile "$GAME/tree.png" '#3f8f3a' 树
-tile "$GAME/rock.png" '#7f8c8d' 石
-tile "$GAME/iron_ore.png" '#34495e' 矿
-tile "$GAME/wheat.png" '#c9a227' 麦
-tile "$GAME/bandit.png" '#8e2c2c' 贼
-tile "$GAME/wolf.png" '#5d5d6e' 狼
-tile "$GAME/bandit_chief.png" '#6b1010' 首
-tile "$GAME/villager.png" '#b07a4a' 民
-tile "$GAME/elder.png" '#8e6e53' 长
-tile "$GAME/merchant.png" '#16a085' 商
-tile "$GAME/road.png" '#a08060' 路
-tile "$GAME/gate.png" '#6e4b2a' 门
-tile "$GAME/chest.png" '#b8860b' 箱
-tile "$GAME/well.png" '#2980b9' 井
-tile "$GAME/farm.png" '#7a9a2e' 田
-tile "$GAME/lumber.png" '#8b5a2b' 伐
-tile "$GAME/quarry.png" '#95a5a6' 采
-tile "$GAME/mine.png" '#2c3e50' 矿
-tile "$GAME/market.png" '#d35400' 市
-tile "$GAME/barracks.png" '#c0392b' 兵
-tile "$GAME/smithy.png" '#555555' 铁
-tile "$GAME/house.png" '#a0522d' 居
-tile "$GAME/warehouse.png" '#7f6a3a' 仓
-tile "$GAME/gift.png" '#8e44ad' 礼
-
-# Prop and shop icons (Csv/Prop.csv imageId, Csv/Shop.csv icon -> Game/Image/<name>.png).
-icon "$GAME/prop_axe.png" '#8b5a2b' 斧
-icon "$GAME/prop_pickaxe.png" '#5d6d7e' 镐
-icon "$GAME/prop_key.png" '#b8860b' 钥
-icon "$GAME/prop_herb.png" '#27ae60' 药
-icon "$GAME/prop_token.png" '#c0392b' 令
-icon "$GAME/prop_brick.png" '#7b8a8b' 砖
-icon "$GAME/prop_silk.png" '#d35490' 绸
-icon "$GAME/prop_scroll.png" '#a67c52' 书
+# Icons, element pictures and props: emoji from an open icon set (see icons.txt).
+"$(dirname "$0")/icons.sh"
 
 # The world map's cells: frames of a child map not yet entered and entered, and its sides
 # (open on the current child map, closed on one not yet entered, closed on one entered).
@@ -156,3 +72,8 @@ mp3 door synth 0.4 sine 120:80 fade 0 0.4 0.3 vol 0.7
 mp3 chest synth 0.35 sine 660:1320 fade 0 0.35 0.25 vol 0.6
 mp3 upgrade synth 0.6 sine 440:1760 fade 0 0.6 0.4 vol 0.6
 rm -rf "$TMP"
+sh "$(dirname "$0")/events.sh"
+sh "$(dirname "$0")/services.sh"
+sh "$(dirname "$0")/screens.sh"
+sh "$(dirname "$0")/play.sh"
+sh "$(dirname "$0")/elements.sh"

@@ -2,7 +2,9 @@
 // file of the authoring tree that decodes, so none of them shows as missing in play.
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <set>
+#include <sstream>
 
 #include "content/ResourceManager.h"
 #include "data/GameCommonFunction.h"
@@ -69,6 +71,30 @@ TEST_F(ArtReferences, PropertyIconsAndTheCodesPicturesExist) {
                              "map010.png"})
         icons.insert(std::string(Config::IMAGE_PATH_ROOT) + name);
     for (const std::string& path : icons) ExpectImage(path, "named by the game");
+}
+
+// The icon list of tools/ui-art says which pictures content may name beyond the tables; each one
+// is committed at the size the list gives (a list edited without a rerun of the script fails here).
+TEST_F(ArtReferences, EveryListedIconIsCommittedAtItsSize) {
+    std::ifstream list(std::string(TAPMARCH_SOURCE_DIR) + "/tools/ui-art/icons.txt");
+    ASSERT_TRUE(list.is_open());
+    int listed = 0;
+    for (std::string line; std::getline(list, line);) {
+        std::istringstream fields(line);
+        std::string file, icon;
+        int size = 0;
+        if (!(fields >> file) || file[0] == '#') continue;
+        ASSERT_TRUE(fields >> icon >> size) << line;
+        ++listed;
+        const std::string path = "Assets/" + file;
+        auto bytes = platform::FileSystem::GetInstance().ReadFile(kAssets + path);
+        ASSERT_TRUE(bytes.has_value()) << "no file " << path;
+        auto sprite = platform::ui::Sprite::Decode(path, *bytes);
+        ASSERT_NE(sprite, nullptr) << path;
+        EXPECT_EQ(sprite->Width(), size) << path;
+        EXPECT_EQ(sprite->Height(), size) << path;
+    }
+    EXPECT_GT(listed, 0);
 }
 
 TEST_F(ArtReferences, TablesAndCodeNameOnlyExistingSounds) {

@@ -1,0 +1,55 @@
+#include "ui/eventwidgets/WidgetControllerBubble.h"
+
+#include "data/StaticDataInterface.h"
+#include "shell/SchedulerManager.h"
+#include "ui/eventwidgets/EventWidgetText.h"
+
+void WidgetControllerBubble::Awake() {
+    mBubbleText = PropertyNode("bubbleText");
+    mBubbleNode = PropertyNode("bubbleNode");
+    fDelayTime = StaticDataInterface::ConfigInfo().GetFloat("WIDGET_BUBBLE_DELAYTIME");
+}
+
+void WidgetControllerBubble::OnDestroy() {
+    if (mHideBubbleTimer) SchedulerManager::GetInstance().RemoveScheduler(Callback::Bind<&WidgetControllerBubble::HideTimer>(this));
+    mHideBubbleTimer = false;
+}
+
+void WidgetControllerBubble::ShowBubbleText(float position_x, float position_y, const std::string& content, int fontSize) {
+    if (mBubbleText && mBubbleText->GetText()) {
+        mBubbleText->GetText()->SetText(content);
+        mBubbleText->GetText()->fontSize = fontSize;
+    }
+    SchedulerManager& scheduler = SchedulerManager::GetInstance();
+    Callback hide = Callback::Bind<&WidgetControllerBubble::HideTimer>(this);
+    if (mHideBubbleTimer) scheduler.RemoveScheduler(hide);
+    platform::ui::Node* node = GetNode();
+    if (!node || !mBubbleNode) return;
+    node->Show();
+    platform::ui::Vec2 local = mBubbleNode->WorldToParentLocal({position_x, position_y});
+    float halfBubble = mBubbleNode->size.x / 2;
+    if (local.x - halfBubble < -kHalfWidth)
+        local.x = halfBubble - kHalfWidth;
+    else if (local.x + halfBubble > kHalfWidth)
+        local.x = kHalfWidth - halfBubble;
+    mBubbleNode->localPosition = {local.x, local.y + 10};
+    mHideBubbleTimer = static_cast<bool>(scheduler.SchedulerOnce(hide, fDelayTime));
+}
+
+void WidgetControllerBubble::HideTimer() {
+    SchedulerManager::GetInstance().RemoveScheduler(Callback::Bind<&WidgetControllerBubble::HideTimer>(this));
+    mHideBubbleTimer = false;
+    if (platform::ui::Node* node = GetNode()) node->Hide();
+}
+
+void WidgetControllerBubble::HideBubbleText() {
+    if (!mHideBubbleTimer) return;
+    HideTimer();
+}
+
+bool WidgetControllerBubble::IsShown() const {
+    platform::ui::Node* node = GetNode();
+    return node && node->ActiveSelf();
+}
+
+std::string WidgetControllerBubble::Text() const { return eventwidgets::LabelText(mBubbleText); }
