@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <system_error>
 #include <thread>
 
 #include "platform/Log.h"
@@ -16,16 +17,23 @@ namespace {
 // of one disk round trip after another. They touch nothing but their own files.
 constexpr size_t kFlushThreads = 8;
 
-// Runs work(i) for every i below count on up to kFlushThreads threads and waits for all.
+// Runs work(i) for every i below count on up to kFlushThreads threads and waits for all; the
+// share of a thread that cannot be started runs on the calling thread.
 template <typename F>
 void ForEachConcurrently(size_t count, F&& work) {
     const size_t threads = std::min(kFlushThreads, count);
+    auto share = [&work, threads, count](size_t t) {
+        for (size_t i = t; i < count; i += threads) work(i);
+    };
     std::vector<std::jthread> workers;
     workers.reserve(threads);
     for (size_t t = 0; t < threads; ++t) {
-        workers.emplace_back([&work, t, threads, count] {
-            for (size_t i = t; i < count; i += threads) work(i);
-        });
+        try {
+            workers.emplace_back(share, t);
+        } catch (const std::system_error&) {
+            for (size_t rest = t; rest < threads; ++rest) share(rest);
+            break;
+        }
     }
 }
 
@@ -50,9 +58,9 @@ void AtomicWriteBatch::Write(Entry& entry) {
     std::error_code ec;
     std::filesystem::create_directories(DirectoryOf(entry.path), ec);
     const std::string temp = FileSystem::TemporaryPath(entry.path);
+    // Runs on a flush thread: a failure is only marked here and logged by Commit.
     entry.fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (entry.fd < 0) {
-        LogError("cannot open " + temp + " for writing");
         entry.ok = false;
     } else if (!mFileSystem.WriteAll(entry.fd, entry.bytes)) {
         entry.ok = false;

@@ -22,8 +22,7 @@ public:
     // Adds bytes to be written to path (nothing is written yet). Returns the entry's index.
     size_t Add(const std::string& path, std::string_view bytes);
     // Writes every temporary file, flushes them, renames each over its file and flushes the
-    // directories.
-    // Returns, per entry in the order added, whether its file now holds the new bytes; a failed
+    // directories. Returns, per entry in the order added, whether its file now holds the new bytes; a failed
     // entry leaves its old file (logged). The batch is empty afterwards.
     std::vector<bool> Commit();
 
