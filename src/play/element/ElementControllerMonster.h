@@ -16,9 +16,6 @@ public:
     void OnVaildTap() override;
     void FillAutomationState(platform::Json& state) const override;
 
-    const MonsterCombat& Combat() const { return mCombat; }
-    const BlowOutcome& LastBlow() const { return mLastBlow; }
-
 private:
     void UpdateHp();
     // Every frame: regeneration.
