@@ -276,6 +276,25 @@ TEST_F(ElementKinds, GatheringPaysAtTheTouchAndRefusesWithATip) {
     EXPECT_FALSE(Logged(log, "工人不足"));
 }
 
+TEST_F(ElementKinds, PropCostIsCoveredExactlyOrRefusedWithoutTakingWorkmen) {
+    auto ore = Make<ElementDataCollection>("ore", ElementType::COLLECTION, 2, 2);
+    ore->tapTimes = 5;
+    ore->propId = "pickaxe";
+    ore->propCount = 2;
+    Build({ore});
+    user.curWorkman = 10;
+    user.UpdateProp("pickaxe", OperatorType::INCREASE, 1);
+    Touch("ore");
+    EXPECT_EQ(State("ore")["taps"], 0);
+    EXPECT_EQ(user.GetPorpCount("pickaxe"), 1);
+    EXPECT_EQ(Property(Type::CUR_WORKMAN), 10);
+    user.UpdateProp("pickaxe", OperatorType::INCREASE, 1);
+    Touch("ore");
+    EXPECT_EQ(State("ore")["taps"], 1);
+    EXPECT_EQ(user.GetPorpCount("pickaxe"), 0);
+    EXPECT_EQ(Property(Type::CUR_WORKMAN), 9);
+}
+
 TEST_F(ElementKinds, HoldTimeTakesTheCostAtOnceAndTheTapLater) {
     auto wheat = Make<ElementDataCollection>("wheat", ElementType::COLLECTION, 2, 2);
     wheat->tapTimes = 1;
