@@ -4,7 +4,10 @@
 // counter-blow, every-tap reward with its icons, the save request). Drawing is not measured.
 #include <benchmark/benchmark.h>
 
+#include <atomic>
 #include <chrono>
+#include <cstdlib>
+#include <new>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -36,6 +39,22 @@
 #include "shell/Config.h"
 #include "shell/MessageManager.h"
 #include "shell/SchedulerManager.h"
+
+namespace {
+std::atomic<long> gAllocations{0};
+}
+
+// The replaced operators pair malloc with free; GCC cannot see that through inlining.
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+
+// Counts heap allocations, so that the benchmarks show what a frame and a tap allocate.
+void* operator new(std::size_t size) {
+    gAllocations.fetch_add(1, std::memory_order_relaxed);
+    if (void* p = std::malloc(size ? size : 1)) return p;
+    throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -222,7 +241,9 @@ void BM_ElementFrame100Mixed20Regenerating(benchmark::State& state) {
     // A few producers producing, so that their time texts tick too.
     for (const auto& entry : world.Shown().GetElements())
         if (entry.second->GetElementType() == ElementType::PRODUCE) entry.second->SetCoolDown(1000000);
+    long before = gAllocations.load();
     for (auto _ : state) world.Frame();
+    state.counters["allocs_per_frame"] = static_cast<double>(gAllocations.load() - before) / static_cast<double>(state.iterations());
     int regenerating = 0;
     for (const auto& entry : world.Other().GetElements()) {
         platform::Json element;
@@ -239,16 +260,20 @@ void BM_MonsterTap(benchmark::State& state) {
     ElementWorld world;
     ElementControllerBase* monster = world.Shown().GetElements().front().second.get();
     UserModel& user = UserModel::GetInstance();
+    long tapAllocations = 0;
     for (auto _ : state) {
         user.curHp = user.hp;  // never weakened, so every tap is a full blow and counter-blow
         user.curAttack = 10;
+        long before = gAllocations.load();
         auto start = std::chrono::steady_clock::now();
         monster->ButtonClick();
         auto end = std::chrono::steady_clock::now();
+        tapAllocations += gAllocations.load() - before;
         state.SetIterationTime(std::chrono::duration<double>(end - start).count());
         if (monster->IsDead) monster->ResetElement();
         world.Frames(10);
     }
+    state.counters["allocs_per_tap"] = static_cast<double>(tapAllocations) / static_cast<double>(state.iterations());
 }
 BENCHMARK(BM_MonsterTap)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
