@@ -2,6 +2,7 @@
 
 #include <pugixml.hpp>
 
+#include <algorithm>
 #include <charconv>
 #include <cstring>
 
@@ -137,6 +138,27 @@ std::unique_ptr<UiTemplate> UiTemplate::Parse(const std::string& name, std::stri
     pugi::xml_node root = document.child("prefab").child("node");
     if (!root) {
         LogError("template " + name + " has no <prefab><node>");
+        return nullptr;
+    }
+    // The node tree is read, cloned, updated and drawn level by level on the call stack: a
+    // template nested deeper than any screen needs is refused before it could exhaust the stack.
+    size_t depth = 0, deepest = 0;
+    for (pugi::xml_node node = root; node && deepest <= kMaxNodeDepth;) {
+        deepest = std::max(deepest, ++depth);
+        if (pugi::xml_node child = node.child("node")) {
+            node = child;
+            continue;
+        }
+        while (node != root && !node.next_sibling("node")) {
+            node = node.parent();
+            --depth;
+        }
+        if (node == root) break;
+        node = node.next_sibling("node");
+        --depth;
+    }
+    if (deepest > kMaxNodeDepth) {
+        LogError("template " + name + " nests its nodes deeper than " + std::to_string(kMaxNodeDepth) + " levels");
         return nullptr;
     }
     TemplateReader reader(name);

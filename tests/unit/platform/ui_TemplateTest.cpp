@@ -52,6 +52,22 @@ TEST(UiTemplate, RejectsWhatIsNotATemplate) {
     EXPECT_EQ(lenient->Prototype().size.x, 10);
 }
 
+// Nodes nested beyond any screen's need are refused instead of overflowing the stack when the
+// tree is read, cloned or drawn; nesting up to the limit loads.
+TEST(UiTemplate, DeepNestingIsRefusedNotACrash) {
+    auto nested = [](size_t levels) {
+        std::string xml = "<prefab>";
+        for (size_t i = 0; i < levels; ++i) xml += "<node name=\"n\">";
+        for (size_t i = 0; i < levels; ++i) xml += "</node>";
+        return xml + "</prefab>";
+    };
+    EXPECT_EQ(UiTemplate::Parse("deep", nested(30000)), nullptr);
+    auto atLimit = UiTemplate::Parse("limit", nested(UiTemplate::kMaxNodeDepth));
+    ASSERT_NE(atLimit, nullptr);
+    EXPECT_NE(atLimit->Instantiate(), nullptr);
+    EXPECT_EQ(UiTemplate::Parse("beyond", nested(UiTemplate::kMaxNodeDepth + 1)), nullptr);
+}
+
 // Every property of a behaviour that names nodes points at nodes that exist.
 void CheckPaths(const Node& node, const std::string& file) {
     for (const auto& spec : node.BehaviourSpecs())
