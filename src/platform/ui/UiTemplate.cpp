@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <cstring>
 
 #include "platform/Log.h"
@@ -12,6 +13,8 @@
 namespace platform::ui {
 
 namespace {
+
+constexpr int kMaxFontSize = 1000;
 
 class TemplateReader {
 public:
@@ -48,11 +51,22 @@ private:
         float value = 0;
         std::string_view text = attr.value();
         auto result = std::from_chars(text.data(), text.data() + text.size(), value);
-        if (result.ec != std::errc() || result.ptr != text.data() + text.size()) {
+        // "inf" and "nan" read too, but no position, size or amount can be one.
+        if (result.ec != std::errc() || result.ptr != text.data() + text.size() || !std::isfinite(value)) {
             Warn(std::string("attribute ") + attr.name() + "=\"" + attr.value() + "\" is not a number");
             return 0;
         }
         return value;
+    }
+
+    // A font size in whole points; outside 1 to kMaxFontSize the fallback stays.
+    int FontSize(const pugi::xml_attribute& attr, int fallback) const {
+        float value = Number(attr);
+        if (value < 1 || value > static_cast<float>(kMaxFontSize)) {
+            Warn(std::string("text size \"") + attr.value() + "\" is not 1 to " + std::to_string(kMaxFontSize));
+            return fallback;
+        }
+        return static_cast<int>(value);
     }
 
     Color ColorOf(const pugi::xml_attribute& attr, Color fallback) const {
@@ -88,7 +102,7 @@ private:
         for (const pugi::xml_attribute& attr : xml.attributes()) {
             std::string_view key = attr.name();
             std::string_view value = attr.value();
-            if (key == "size") text.fontSize = static_cast<int>(Number(attr));
+            if (key == "size") text.fontSize = FontSize(attr, text.fontSize);
             else if (key == "color") text.color = ColorOf(attr, text.color);
             else if (key == "align") {
                 if (value == "left") text.align = HAlign::Left;
