@@ -23,9 +23,11 @@ if [ ! -x "$build/fuzz/${targets[0]}_fuzzer" ]; then
   CC=clang CXX=clang++ cmake -S "$root" -B "$build" -G Ninja -DTAPMARCH_WERROR=ON -DTAPMARCH_SANITIZE=ON \
     -DTAPMARCH_FUZZ=ON -DTAPMARCH_BENCH=OFF >/dev/null
 fi
-cmake --build "$build" --target "${targets[@]/%/_fuzzer}" -- -j"$(nproc)" >/dev/null
-
 mkdir -p "$build/fuzz-artifacts" "$build/fuzz-logs"
+if ! cmake --build "$build" --target "${targets[@]/%/_fuzzer}" -- -j"$(nproc)" >"$build/fuzz-logs/build.log" 2>&1; then
+  cat "$build/fuzz-logs/build.log" >&2
+  exit 1
+fi
 pids=()
 for target in "${targets[@]}"; do
   mkdir -p "$build/fuzz-corpus/$target"

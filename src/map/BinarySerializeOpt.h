@@ -57,8 +57,9 @@ public:
         }
         std::optional<R> copy;
         if (Exists(backupPath)) copy = XmlDeserialize<R>(backupPath);
-        if (present || copy) KeepOrRecover(path, present, copy.has_value());
-        return {std::move(copy), copy.has_value()};
+        const bool recovered = copy.has_value();
+        if (present || recovered) KeepOrRecover(path, present, recovered);
+        return {std::move(copy), recovered};
     }
 
     // Writes record to path and to backupPath (the copy XmlDeserializeOrBackup falls back to),
