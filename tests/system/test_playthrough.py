@@ -1,0 +1,41 @@
+"""A new player's path through the game, played through the automation channel with a fixed seed:
+what the player sees on the way is checked where a fault was found."""
+import os
+
+from driver import Game
+
+from test_startup import ntp_server, run_to_main_scene
+
+BATTLE = "UIRoot/MainSceneUI/DialogNode/GameDialog/BattleDialog"
+
+
+def start(ctx, ntp, data="data"):
+    game = Game(ctx.binary, data_dir=os.path.join(ctx.tmp, data), extra_args=["--seed", "3"],
+                env={"TAPMARCH_NTP_SERVER_URL": "127.0.0.1:%d" % ntp.port})
+    run_to_main_scene(game)
+    game.step(40)  # the curtain opens
+    return game
+
+
+def rect_of(nodes, path):
+    return next(n["rect"] for n in nodes if n["path"] == path)
+
+
+def overlap(a, b):
+    return a[0] < b[0] + b[2] and b[0] < a[0] + a[2] and a[1] < b[1] + b[3] and b[1] < a[1] + a[3]
+
+
+def test_the_battle_panel_buttons_stand_clear_of_the_map(ctx):
+    with ntp_server() as ntp, start(ctx, ntp) as game:
+        nodes = game.send("ui_nodes", under=BATTLE)["nodes"]
+        grid = rect_of(nodes, BATTLE + "/MapArea")
+        buttons = [n for n in nodes if n.get("button") in ("MainCity", "Map", "Settings")]
+        assert {n["button"] for n in buttons} >= {"Map", "Settings"}, buttons
+        for button in buttons:
+            assert not overlap(button["rect"], grid), (button, grid)
+        # The passage in the grid's right-hand columns takes its own tap.
+        tap = game.send("play_tap", element="mv_village_east")
+        assert "Element_mv_village_east" in (tap["hit"] or ""), tap
+        # The map's 21 x 27 grid keeps its cells square enough to read: nine tenths of 720 x 900.
+        assert grid[2] >= 640 and grid[3] >= 800, grid
+        assert grid[1] + grid[3] <= 1100 + 1, grid
