@@ -4,6 +4,7 @@
 #include "shell/Config.h"
 #include "shell/MessageManager.h"
 #include "ui/DialogManager.h"
+#include "ui/SceneUi.h"
 
 void SceneInit::Start() {
     if (Config::CONSOLE_ENABLE) mLogHook = platform::Log::GetInstance().AddHook(DialogManager::LogCallback);
@@ -23,7 +24,9 @@ void SceneInit::InitManager() {
 
 void SceneInit::LoadData() {
     UserModel::GetInstance().InitUserData();
-    DialogManager::GetInstance().CreateDialog(std::string(Config::DIALOG_PATH_ROOT) + "GameDialog.prefab");
+    DialogManager& dialogs = DialogManager::GetInstance();
+    dialogs.CreateDialog(std::string(Config::DIALOG_PATH_ROOT) + "GameDialog.prefab");
+    if (platform::ui::Node* layer = dialogs.DialogNode()) RaiseEventWidgets(*layer);
 }
 
 void SceneInit::DeintManager() {

@@ -14,9 +14,10 @@ std::shared_ptr<platform::ui::Node> CreateMainSceneUi() {
         node->stretch = true;
         root->AddChild(node);
     }
+    // The event widgets stand over the main screen and under the other dialogs; the main scene
+    // raises them over the main screen once it is open (RaiseEventWidgets).
+    root->FindChild("DialogNode")->AddChild(EventWidgetLayer::Create());
     platform::ui::Node* front = root->FindChild("FrontNode");
-    // The event widgets stand over the dialogs and under the overlays (tips, pop-ups, rewards).
-    front->AddChild(EventWidgetLayer::Create());
     for (const char* overlay : {"LogDialog", "RewardDialog", "TipDialog", "PopDialog", "LoadingCricleDialog"}) {
         std::string path = std::string(Config::DIALOG_PATH_ROOT) + overlay + ".prefab";
         auto prefab = ResourceManager::GetInstance().LoadResource<platform::ui::UiTemplate>(path);
@@ -27,4 +28,8 @@ std::shared_ptr<platform::ui::Node> CreateMainSceneUi() {
         front->AddChild(prefab->Instantiate());
     }
     return root;
+}
+
+void RaiseEventWidgets(platform::ui::Node& dialogNode) {
+    if (platform::ui::Node* layer = dialogNode.FindChild(EventWidgetLayer::kNodeName)) layer->SetAsLastSibling();
 }

@@ -39,3 +39,16 @@ def test_the_battle_panel_buttons_stand_clear_of_the_map(ctx):
         # The map's 21 x 27 grid keeps its cells square enough to read: nine tenths of 720 x 900.
         assert grid[2] >= 640 and grid[3] >= 800, grid
         assert grid[1] + grid[3] <= 1100 + 1, grid
+
+
+def test_the_event_widgets_stand_over_the_main_screen_and_under_the_other_dialogs(ctx):
+    with ntp_server() as ntp, start(ctx, ntp) as game:
+        game.send("event_bubble", x=360, y=640, text="村口的井水很甜。")
+        order = [n["path"] for n in game.send("ui_nodes")["nodes"]]
+        bubble = next(i for i, p in enumerate(order) if "EventWidgetNode" in p)
+        assert bubble > max(i for i, p in enumerate(order) if "/GameDialog/" in p), "the bubble shows over the map"
+        game.send("ui_open_dialog", dialog="BuildingUpGradeDialog.prefab", parameters={"buildingId": "farm"})
+        order = [n["path"] for n in game.send("ui_nodes")["nodes"]]
+        bubble = next(i for i, p in enumerate(order) if "EventWidgetNode" in p)
+        assert bubble < min(i for i, p in enumerate(order) if "BuildingUpGradeDialog" in p), \
+            "the upgrade dialog covers the map's speech bubble"

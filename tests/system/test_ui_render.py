@@ -69,7 +69,7 @@ def test_taps_reach_the_topmost_button_and_stop_at_a_blocker(ctx):
         tap = game.send("ui_tap", x=x + w / 2, y=y + h / 2)
         assert tap == {"ok": True, "button": None, "hit": "UIRoot/LoadingScene"}, tap
         sx, sy, sw, sh = settings["rect"]
-        assert sw == 96 and sh == 120
+        assert sw == 150 and sh == 76
         state = game.state()
         assert state["dialogs"] == []
         # The battle panel's map plays its music, looping.

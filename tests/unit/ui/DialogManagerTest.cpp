@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <vector>
 
 #include "content/ResourceManager.h"
 #include "platform/Log.h"
@@ -21,6 +22,7 @@
 #include "ui/ShowFPS.h"
 #include "ui/TipDialog.h"
 #include "ui/UiStartup.h"
+#include "ui/eventwidgets/EventWidgetLayer.h"
 
 using platform::ui::Node;
 
@@ -65,6 +67,13 @@ protected:
         SchedulerManager::GetInstance().Update(dt);
         ui.Update(dt);
     }
+    // The dialogs under the dialog layer, in drawing order (the event widgets' layer left out).
+    static std::vector<Node*> Dialogs() {
+        std::vector<Node*> dialogs;
+        for (const auto& child : manager().DialogNode()->Children())
+            if (child->Name() != EventWidgetLayer::kNodeName) dialogs.push_back(child.get());
+        return dialogs;
+    }
     int Count(const std::string& text) const { return static_cast<int>(std::count(log.begin(), log.end(), text)); }
 
     platform::ui::UiRoot ui;
@@ -81,13 +90,13 @@ TEST_F(DialogManagerTest, OpeningTwiceKeepsOneDialogAndBringsItOnTop) {
     EXPECT_EQ(dialog->starts, 0);  // starts at the next update, after CreateDialog returned
     Frame();
     EXPECT_EQ(dialog->starts, 1);
-    EXPECT_EQ(manager().DialogNode()->ChildCount(), 2u);
-    EXPECT_EQ(manager().DialogNode()->Child(0), dialog->GetNode());
+    EXPECT_EQ(Dialogs().size(), 2u);
+    EXPECT_EQ(Dialogs()[0], dialog->GetNode());
 
     manager().CreateDialog(kSetting, DialogParameters{{"b", 2}});
     EXPECT_EQ(Count("dialog exist:" + kSetting), 1);
     EXPECT_EQ(manager().CreatedDialogs().size(), 2u);
-    EXPECT_EQ(manager().DialogNode()->Child(1), dialog->GetNode());  // on top now
+    EXPECT_EQ(Dialogs()[1], dialog->GetNode());  // on top now
     EXPECT_EQ(dialog->GetParameter("a"), nullptr);
     ASSERT_NE(dialog->GetParameter("b"), nullptr);
     EXPECT_EQ(std::any_cast<int>(*dialog->GetParameter("b")), 2);
@@ -106,7 +115,7 @@ TEST_F(DialogManagerTest, MissingTemplatesAndScriptsAreReported) {
     manager().CreateDialog("Prefab/NoScript.prefab");  // its root has no NoScript behaviour
     EXPECT_EQ(Count("not find dialog script:Prefab/NoScript.prefab"), 1);
     EXPECT_TRUE(manager().CreatedDialogs().empty());
-    EXPECT_EQ(manager().DialogNode()->ChildCount(), 0u);
+    EXPECT_EQ(Dialogs().size(), 0u);
 }
 
 TEST_F(DialogManagerTest, DestroyInTheSameFrameAndInALaterOne) {
@@ -142,7 +151,7 @@ TEST_F(DialogManagerTest, DestroyByKeyAllAndClearingTemplates) {
     EXPECT_EQ(manager().CreatedDialogs().size(), 1u);
     EXPECT_TRUE(manager().IsDialogExist(kSetting));
     Frame();
-    EXPECT_EQ(manager().DialogNode()->ChildCount(), 1u);
+    EXPECT_EQ(Dialogs().size(), 1u);
 }
 
 TEST_F(DialogManagerTest, ButtonsOfADialogReachItThroughTheHitTesting) {
