@@ -43,6 +43,11 @@ void DataAnalyticsManager::Init() {
     platform::LogInfo("DataAnalytics init done");
 }
 
+void DataAnalyticsManager::Reset() {
+    analyticsAccount.clear();
+    mEventFile.clear();
+}
+
 void DataAnalyticsManager::OnMapEvent(const std::string& mapId, const std::string& childMapId) {
     Send("EnterMap", {{"EnterMap", mapId + "|" + childMapId}});
 }

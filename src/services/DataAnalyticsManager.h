@@ -19,6 +19,9 @@ public:
     void OnStageFail(const std::string& missionId);
 
     const std::string& AccountId() const { return analyticsAccount; }
+    // Back to the state before Init: events are dropped again (a test that started the service
+    // stops it, so no later test writes into its removed directory).
+    void Reset();
 
 private:
     DataAnalyticsManager() = default;

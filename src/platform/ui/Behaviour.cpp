@@ -36,6 +36,8 @@ BehaviourRegistry& BehaviourRegistry::GetInstance() {
 
 void BehaviourRegistry::Register(const std::string& name, Factory factory) { mFactories[name] = std::move(factory); }
 
+void BehaviourRegistry::Clear() { mFactories.clear(); }
+
 bool BehaviourRegistry::IsRegistered(std::string_view name) const { return mFactories.find(name) != mFactories.end(); }
 
 std::shared_ptr<Behaviour> BehaviourRegistry::Create(std::string_view name) const {

@@ -60,6 +60,8 @@ public:
         Register(name, [] { return std::make_shared<T>(); });
     }
     bool IsRegistered(std::string_view name) const;
+    // Forgets every factory, so a test registers exactly the behaviours it means to use.
+    void Clear();
     // nullptr for an unknown name.
     std::shared_ptr<Behaviour> Create(std::string_view name) const;
 

@@ -184,6 +184,7 @@ TEST_F(EventItemHandlersTest, BehaviorDataSendsTheIdOfTheEventRunningTheItemNotI
         if (entry["params"].contains("GAME_BEHAVIOR_DATA")) sent.push_back(entry["params"]["GAME_BEHAVIOR_DATA"]);
     }
     Config::DATA_ROOT = previousDataRoot;
+    DataAnalyticsManager::GetInstance().Reset();
     EXPECT_EQ(sent, (std::vector<std::string>{"caller", "common"}));
 }
 

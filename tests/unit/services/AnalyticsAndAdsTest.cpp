@@ -26,6 +26,7 @@ protected:
         platform::Preferences::GetInstance().Load(dir.Path("preferences.json"));
     }
     void TearDown() override {
+        DataAnalyticsManager::GetInstance().Reset();
         Config::DATA_ROOT = oldDataRoot;
         platform::Preferences::GetInstance().DeleteAll();
     }

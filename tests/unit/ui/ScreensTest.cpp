@@ -8,6 +8,7 @@
 
 #include "../player/PlayerTablesSupport.h"
 #include "content/ResourceManager.h"
+#include "platform/ui/Behaviour.h"
 #include "map/BinarySerializeOpt.h"
 #include "map/MapDataManager.h"
 #include "platform/FileSystem.h"
@@ -57,6 +58,9 @@ protected:
     void SetUp() override {
         ASSERT_TRUE(env.loaded);
         platform::ui::Offscreen::Get();
+        // Only the screens' behaviours: a map controller left registered by an earlier test would
+        // load a map into the main screen and change its buttons and buffs.
+        platform::ui::BehaviourRegistry::GetInstance().Clear();
         RegisterUiBehaviours();
         RegisterEventWidgetBehaviours();
         platform::ui::UiAssets::GetInstance().UseLooseFiles(std::string(TAPMARCH_SOURCE_DIR) + "/assets");
