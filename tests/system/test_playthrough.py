@@ -1,6 +1,7 @@
 """A new player's path through the game, played through the automation channel with a fixed seed:
 what the player sees on the way is checked where a fault was found."""
 import os
+import subprocess
 
 from driver import Game
 
@@ -52,3 +53,28 @@ def test_the_event_widgets_stand_over_the_main_screen_and_under_the_other_dialog
         bubble = next(i for i, p in enumerate(order) if "EventWidgetNode" in p)
         assert bubble < min(i for i, p in enumerate(order) if "BuildingUpGradeDialog" in p), \
             "the upgrade dialog covers the map's speech bubble"
+
+
+def pixels_like(path, crop, colour):
+    """How many pixels of the crop are within 12% of the colour."""
+    out = subprocess.run(["convert", path, "-crop", crop, "+repage", "-fuzz", "12%", "-fill", "white", "-opaque", colour,
+                          "-fill", "black", "+opaque", "white", "-format", "%[fx:mean*w*h]", "info:"],
+                         capture_output=True, text=True, check=True)
+    return float(out.stdout.strip())
+
+
+def test_the_silk_stalls_goods_stay_on_their_plate(ctx):
+    with ntp_server() as ntp, start(ctx, ntp) as game:
+        game.send("play_move_map", map="map2", child_map="5")
+        game.step(120)
+        silk = next(e for e in game.state()["play"]["shown"]["elements"] if e["id"] == "p_silk")
+        assert silk["get_text"] == "商人们喜爱的货物 + 1", silk
+        nodes = game.send("ui_nodes", under=BATTLE)["nodes"]
+        plate = next(n["rect"] for n in nodes if n["path"].endswith("Element_p_silk/Get"))
+        shot = os.path.join(ctx.tmp, "silk.png")
+        game.send("screenshot", path=shot)
+        x, y, w, h = (int(round(v)) for v in plate)
+        on_plate = pixels_like(shot, "%dx%d+%d+%d" % (w, h, x, y), "#c8f5a0")
+        past_plate = pixels_like(shot, "%dx%d+%d+%d" % (40, h, x + w, y), "#c8f5a0")
+        assert on_plate > 50, on_plate
+        assert past_plate == 0, "the goods text runs past its plate (%d pixels)" % past_plate

@@ -20,6 +20,7 @@ std::unique_ptr<Text> Text::CopyForClone() const {
     copy->align = align;
     copy->valign = valign;
     copy->wrap = wrap;
+    copy->fit = fit;
     copy->richText = richText;
     copy->maxVisibleUnits = maxVisibleUnits;
     return copy;

@@ -28,6 +28,9 @@ public:
     VAlign valign = VAlign::Middle;
     bool wrap = true;
     bool richText = true;
+    // An unwrapped line wider than its node is drawn smaller, to the node's width, instead of
+    // running past it.
+    bool fit = false;
     int maxVisibleUnits = -1;  // the reveal: how many UTF-16 units show; -1 all
 
     std::unique_ptr<Text> CopyForClone() const;

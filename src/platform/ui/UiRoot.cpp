@@ -173,6 +173,10 @@ void UiRoot::DrawNode(Renderer& renderer, Node& node, const WorldTransform& pare
         }
         if (SDL_Texture* texture = text->texture.Current(renderer)) {
             float w = text->textureWidth * std::fabs(world.scale.x), h = text->textureHeight * std::fabs(world.scale.y);
+            if (text->fit && w > rect.w && w > 0) {
+                h *= rect.w / w;
+                w = rect.w;
+            }
             float x = rect.x, y = rect.y + (rect.h - h) / 2;
             if (text->valign == VAlign::Top) y = rect.y;
             if (text->valign == VAlign::Bottom) y = rect.y + rect.h - h;

@@ -116,6 +116,7 @@ private:
                 else Warn("text valign \"" + std::string(value) + "\"");
             } else if (key == "wrap") text.wrap = attr.as_bool(true);
             else if (key == "rich") text.richText = attr.as_bool(true);
+            else if (key == "fit") text.fit = attr.as_bool(true);
             else Warn("unknown text attribute " + std::string(key));
         }
     }
