@@ -14,6 +14,7 @@ void BagDialog::Awake() {
     mPropRoot = PropertyNode("mPropRoot");
     mPropItem = PropertyNode("mPropItem");
     propIcon = PropertyNode("propIcon");
+    mIconFrame = PropertyNode("mIconFrame");
     propTittle = PropertyNode("propTittle");
     propDes = PropertyNode("propDes");
     mEmptyText = PropertyNode("mEmptyText");
@@ -69,7 +70,7 @@ void BagDialog::PropClickedCallback(const std::string& propId) {
 }
 
 void BagDialog::SetInfoShown(bool shown) {
-    for (Node* node : {propIcon, propTittle, propDes})
+    for (Node* node : {propIcon, mIconFrame, propTittle, propDes})
         if (node) node->SetActive(shown);
     if (mEmptyText) mEmptyText->SetActive(!shown);
 }

@@ -27,6 +27,8 @@ private:
     platform::ui::Node* mPropRoot = nullptr;
     platform::ui::Node* mPropItem = nullptr;
     platform::ui::Node* propIcon = nullptr;
+    // The frame behind the icon, hidden with it.
+    platform::ui::Node* mIconFrame = nullptr;
     platform::ui::Node* propTittle = nullptr;
     platform::ui::Node* propDes = nullptr;
     // The hint shown instead of the information panel while the bag is empty.

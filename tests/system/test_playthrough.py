@@ -7,7 +7,8 @@ from driver import Game
 
 from test_startup import ntp_server, run_to_main_scene
 
-BATTLE = "UIRoot/MainSceneUI/DialogNode/GameDialog/BattleDialog"
+MAIN = "UIRoot/MainSceneUI/DialogNode/GameDialog"
+BATTLE = MAIN + "/BattleDialog"
 
 
 def start(ctx, ntp, data="data"):
@@ -78,3 +79,28 @@ def test_the_silk_stalls_goods_stay_on_their_plate(ctx):
         past_plate = pixels_like(shot, "%dx%d+%d+%d" % (40, h, x + w, y), "#c8f5a0")
         assert on_plate > 50, on_plate
         assert past_plate == 0, "the goods text runs past its plate (%d pixels)" % past_plate
+
+
+def bag_nodes(game):
+    return [n["path"].rsplit("/BagDialog/", 1)[-1] for n in game.send("ui_nodes", under=MAIN + "/BagDialog")["nodes"]]
+
+
+def test_the_bag_shows_its_info_panel_only_with_props(ctx):
+    with ntp_server() as ntp, start(ctx, ntp) as game:
+        game.send("ui_press", dialog=MAIN, parameter="Bag")
+        game.step(40)
+        shown = bag_nodes(game)
+        assert "Info/Empty" in shown, shown
+        assert not any(p.startswith(("Info/Icon", "Info/Title", "Info/Describe")) for p in shown), shown
+        # A prop bought at the silk stall fills the panel, frame and all.
+        game.send("ui_press", dialog=MAIN, parameter="Battle")
+        game.step(40)
+        game.send("play_move_map", map="map2", child_map="5")
+        game.step(120)
+        game.send("play_tap", element="p_silk")
+        game.step(10)
+        assert game.state()["player"]["props"].get("silk") == 1
+        game.send("ui_press", dialog=MAIN, parameter="Bag")
+        game.step(40)
+        shown = bag_nodes(game)
+        assert {"Info/IconBg", "Info/Icon", "Info/Title"} <= set(shown) and "Info/Empty" not in shown, shown
