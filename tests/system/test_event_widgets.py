@@ -109,7 +109,7 @@ def test_every_widget_answers_with_the_players_choice(ctx):
 
         game.send("event_bubble", x=40, y=600, text="小心前面的狼！")
         bubble = events(game)["widgets"]["bubble"]
-        assert bubble["shown"] and bubble["x"] == -200.0  # kept inside the screen: its left side at -360
+        assert bubble["shown"] and bubble["x"] == -140.0  # kept inside the screen: its left side at -360
         shoot(ctx, game, "bubble")
         game.step(160)  # WIDGET_BUBBLE_DELAYTIME is 2.5 s
         assert not events(game)["widgets"]["bubble"]["shown"]

@@ -104,3 +104,22 @@ def test_the_bag_shows_its_info_panel_only_with_props(ctx):
         game.step(40)
         shown = bag_nodes(game)
         assert {"Info/IconBg", "Info/Icon", "Info/Title"} <= set(shown) and "Info/Empty" not in shown, shown
+
+
+def test_a_long_speech_bubble_holds_all_its_lines(ctx):
+    with ntp_server() as ntp, start(ctx, ntp) as game:
+        bubble_path = "UIRoot/MainSceneUI/DialogNode/EventWidgetNode/WidgetControllerBubble/Bubble"
+        game.send("event_bubble", x=360, y=640, text="要去主城吗？")
+        short = next(n["rect"] for n in game.send("ui_nodes", under=bubble_path)["nodes"] if n["path"] == bubble_path)
+        # The elder's bubble: seventeen characters at the map's size 35 take two lines.
+        game.send("play_tap", element="n_elder")
+        game.step(10)
+        assert game.state()["events"]["widgets"]["bubble"]["text"] == "年轻人，山林里的野狼又出来伤人了。"
+        rect = next(n["rect"] for n in game.send("ui_nodes", under=bubble_path)["nodes"] if n["path"] == bubble_path)
+        assert rect[3] > short[3], (rect, short)
+        shot = os.path.join(ctx.tmp, "bubble.png")
+        game.send("screenshot", path=shot)
+        x, y, w, h = (int(round(v)) for v in rect)
+        assert pixels_like(shot, "%dx%d+%d+%d" % (w, h, x, y), "#3a2a1a") > 100
+        above = pixels_like(shot, "%dx%d+%d+%d" % (w - 40, 30, x + 20, y - 32), "#3a2a1a")
+        assert above == 0, "the bubble's text runs over its top (%d pixels)" % above

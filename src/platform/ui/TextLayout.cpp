@@ -131,6 +131,14 @@ std::vector<TextLine> LayoutText(const std::vector<TextRun>& runs, int baseSize,
     return lines;
 }
 
+int TextHeight(const Text& label, int width) {
+    std::vector<TextRun> runs = ParseRichText(label.GetText(), label.color, label.fontSize, label.richText, label.maxVisibleUnits);
+    if (runs.empty()) return 0;
+    int height = 0;
+    for (const TextLine& line : LayoutText(runs, label.fontSize, label.wrap, width)) height += line.height;
+    return height;
+}
+
 SDL_Surface* RenderTextSurface(const Text& label, int width) {
     std::vector<TextRun> runs = ParseRichText(label.GetText(), label.color, label.fontSize, label.richText, label.maxVisibleUnits);
     if (runs.empty()) return nullptr;

@@ -24,6 +24,8 @@ struct TextLine {
 
 // Lines of the label at the given width (wrapping only when the label wraps and width > 0).
 std::vector<TextLine> LayoutText(const std::vector<TextRun>& runs, int baseSize, bool wrap, int width);
+// The height of the label's lines laid out at the width (0 for an empty text).
+int TextHeight(const Text& text, int width);
 // The label's picture: width is the node's width (the surface is at least that wide when the
 // text wraps, so alignment is inside the node). nullptr for an empty text or without a font.
 SDL_Surface* RenderTextSurface(const Text& text, int width);

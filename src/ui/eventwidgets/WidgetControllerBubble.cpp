@@ -1,6 +1,11 @@
 #include "ui/eventwidgets/WidgetControllerBubble.h"
 
+#include <algorithm>
+
 #include "data/StaticDataInterface.h"
+#include "platform/ui/Node.h"
+#include "platform/ui/Text.h"
+#include "platform/ui/TextLayout.h"
 #include "shell/SchedulerManager.h"
 #include "ui/eventwidgets/EventWidgetText.h"
 
@@ -8,6 +13,10 @@ void WidgetControllerBubble::Awake() {
     mBubbleText = PropertyNode("bubbleText");
     mBubbleNode = PropertyNode("bubbleNode");
     fDelayTime = StaticDataInterface::ConfigInfo().GetFloat("WIDGET_BUBBLE_DELAYTIME");
+    if (mBubbleText && mBubbleNode) {
+        mTextHeight = mBubbleText->size.y;
+        mMargin = mBubbleNode->size.y - mTextHeight;
+    }
 }
 
 void WidgetControllerBubble::OnDestroy() {
@@ -27,12 +36,19 @@ void WidgetControllerBubble::ShowBubbleText(float position_x, float position_y, 
     if (!node || !mBubbleNode) return;
     node->Show();
     platform::ui::Vec2 local = mBubbleNode->WorldToParentLocal({position_x, position_y});
+    float grown = 0;
+    if (mBubbleText && mBubbleText->GetText()) {
+        float needed = static_cast<float>(platform::ui::TextHeight(*mBubbleText->GetText(), static_cast<int>(mBubbleText->size.x)));
+        grown = std::max(needed, mTextHeight) - mTextHeight;
+        mBubbleText->size.y = mTextHeight + grown;
+        mBubbleNode->size.y = mTextHeight + grown + mMargin;
+    }
     float halfBubble = mBubbleNode->size.x / 2;
     if (local.x - halfBubble < -kHalfWidth)
         local.x = halfBubble - kHalfWidth;
     else if (local.x + halfBubble > kHalfWidth)
         local.x = kHalfWidth - halfBubble;
-    mBubbleNode->localPosition = {local.x, local.y + 10};
+    mBubbleNode->localPosition = {local.x, local.y + 10 + grown / 2};
     mHideBubbleTimer = static_cast<bool>(scheduler.SchedulerOnce(hide, fDelayTime));
 }
 

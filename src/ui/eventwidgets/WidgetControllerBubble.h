@@ -1,6 +1,7 @@
 #pragma once
 // The speech bubble: a short text over a point of the map, kept inside the screen's width and
-// hidden again after WIDGET_BUBBLE_DELAYTIME seconds.
+// hidden again after WIDGET_BUBBLE_DELAYTIME seconds. The bubble grows upwards to the text's
+// lines, its tail staying where the template puts it.
 #include <string>
 
 #include "platform/ui/Behaviour.h"
@@ -26,6 +27,9 @@ private:
 
     platform::ui::Node* mBubbleText = nullptr;
     platform::ui::Node* mBubbleNode = nullptr;
+    // The template's heights: the text's, and the bubble's margin around it.
+    float mTextHeight = 0;
+    float mMargin = 0;
     bool mHideBubbleTimer = false;
     float fDelayTime = 2;
 };
