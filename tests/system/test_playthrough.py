@@ -38,6 +38,11 @@ def test_the_battle_panel_buttons_stand_clear_of_the_map(ctx):
         # The passage in the grid's right-hand columns takes its own tap.
         tap = game.send("play_tap", element="mv_village_east")
         assert "Element_mv_village_east" in (tap["hit"] or ""), tap
+        # The map's name stands in the row of buttons, over no cell and no button.
+        plate = next(n["rect"] for n in nodes if n["path"].endswith("MapView/MapName"))
+        assert not overlap(plate, grid), (plate, grid)
+        for button in buttons:
+            assert not overlap(button["rect"], plate), (button, plate)
         # The map's 21 x 27 grid keeps its cells square enough to read: nine tenths of 720 x 900.
         assert grid[2] >= 640 and grid[3] >= 800, grid
         assert grid[1] + grid[3] <= 1100 + 1, grid
