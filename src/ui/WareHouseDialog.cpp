@@ -31,6 +31,7 @@ void WareHouseDialog::Awake() {
     TakeList(*this, "TextAuto", TextAuto);
     TakeList(*this, "WareItems", WareItems);
     ButtonOk = PropertyNode("ButtonOk");
+    mEmptyText = PropertyNode("mEmptyText");
     if (Node* animation = PropertyNode("mAnimation")) mAnimation = animation->GetBehaviour<platform::anim::SpriteAnimator>();
 }
 
@@ -88,6 +89,7 @@ void WareHouseDialog::RefreshUI() {
         if (WareItems[row]) WareItems[row]->SetActive(mRates[row] > 0);
         producing = producing || mRates[row] > 0;
     }
+    if (mEmptyText) mEmptyText->SetActive(!producing);
     const char* clip = producing ? ANIM_PRODUCING : ANIM_IDLE;
     if (mAnimation && mAnimation->CurrentName() != clip) mAnimation->Play(clip);
 }

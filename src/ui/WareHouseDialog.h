@@ -48,6 +48,8 @@ private:
     std::array<platform::ui::Node*, WareHouse::ROW_COUNT> TextAuto{};
     std::array<platform::ui::Node*, WareHouse::ROW_COUNT> WareItems{};
     platform::ui::Node* ButtonOk = nullptr;
+    // The hint shown instead of the rows while nothing produces.
+    platform::ui::Node* mEmptyText = nullptr;
     platform::anim::SpriteAnimator* mAnimation = nullptr;
 
     // autoFood … autoGold and maxFood … maxGold, by row (food, stone, wood, iron, gold).

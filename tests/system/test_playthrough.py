@@ -128,3 +128,14 @@ def test_a_long_speech_bubble_holds_all_its_lines(ctx):
         assert pixels_like(shot, "%dx%d+%d+%d" % (w, h, x, y), "#3a2a1a") > 100
         above = pixels_like(shot, "%dx%d+%d+%d" % (w - 40, 30, x + 20, y - 32), "#3a2a1a")
         assert above == 0, "the bubble's text runs over its top (%d pixels)" % above
+
+
+def test_the_warehouse_says_why_it_is_empty(ctx):
+    with ntp_server() as ntp, start(ctx, ntp) as game:
+        game.send("ui_press", dialog=MAIN, parameter="WareHouse")
+        game.step(40)
+        assert game.state()["screens"]["warehouse"]["rates"] == [0.0] * 5, "a new player produces nothing yet"
+        nodes = game.send("ui_nodes", under=MAIN + "/WareHouseDialog")["nodes"]
+        texts = [n.get("text") for n in nodes]
+        assert "还没有建筑在产出资源" in texts, texts
+        assert not any("/Rows/" in n["path"] for n in nodes)
