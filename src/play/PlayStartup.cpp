@@ -9,6 +9,7 @@
 #include "play/ElementControllerBase.h"
 #include "play/MapController.h"
 #include "play/MapView.h"
+#include "play/Rotate.h"
 #include "play/WidgetControllerLoading.h"
 #include "shell/Game.h"
 #include "shell/MapConstant.h"
@@ -60,6 +61,7 @@ void RegisterPlayBehaviours() {
     registry.Register<ElementControllerBase>("ElementControllerBase");
     registry.Register<WidgetControllerLoading>("WidgetControllerLoading");
     registry.Register<BuffController>("BuffController");
+    registry.Register<Rotate>("Rotate");
 }
 
 void RegisterPlayStartup(Game& game) {
