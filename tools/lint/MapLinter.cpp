@@ -321,10 +321,10 @@ void MapLinter::CheckItem(const Scope& eventScope, const EventData& event, const
     } else if (auto* parameter = dynamic_cast<const EventItemOperationParameter*>(&item)) {
         CheckOperation(scope, parameter->operatorType, parameter->opertorNumber, "opertorNumber");
     } else if (auto* moveChild = dynamic_cast<const EventItemMoveChildMap*>(&item)) {
-        CheckChildMapId(scope, scope.map ? MapText(scope.map->id) : std::string(), MapText(moveChild->childMapId), "childMapId");
+        CheckChildMapId(scope, scope.map, MapText(moveChild->childMapId), "childMapId");
     } else if (auto* moveMap = dynamic_cast<const EventItemMoveMap*>(&item)) {
         if (!FindMap(MapText(moveMap->mapId))) mReport.Error(file, "mapId " + Quote(MapText(moveMap->mapId)) + " has no map file", where);
-        else CheckChildMapId(scope, MapText(moveMap->mapId), MapText(moveMap->childMapId), "childMapId");
+        else CheckChildMapId(scope, FindMap(MapText(moveMap->mapId)), MapText(moveMap->childMapId), "childMapId");
     } else if (auto* prop = dynamic_cast<const EventItemOperationProp*>(&item)) {
         tableId(StaticDataInterface::PropInfo().GetData(MapText(prop->porpId)) != nullptr, prop->porpId, "porpId", "prop");
         CheckOperation(scope, prop->operatorType, prop->operatorNumber, "operatorNumber");
@@ -360,7 +360,7 @@ void MapLinter::CheckItem(const Scope& eventScope, const EventData& event, const
     } else if (auto* resetMap = dynamic_cast<const EventItemReSetMap*>(&item)) {
         if (!FindMap(MapText(resetMap->mapId))) mReport.Error(file, "mapId " + Quote(MapText(resetMap->mapId)) + " has no map file", where);
     } else if (auto* resetChild = dynamic_cast<const EventItemReSetChildMap*>(&item)) {
-        CheckChildMapId(scope, scope.map ? MapText(scope.map->id) : std::string(), MapText(resetChild->childMapId), "childMapId");
+        CheckChildMapId(scope, scope.map, MapText(resetChild->childMapId), "childMapId");
     } else if (auto* aside = dynamic_cast<const EventItemPlayAside*>(&item)) {
         text(aside->asideText, "asideText");
     } else if (auto* change = dynamic_cast<const EventItemChangePosition*>(&item)) {
@@ -471,14 +471,13 @@ void MapLinter::CheckSoundPath(const Scope& scope, const std::optional<std::stri
     mFiles.Check(AssetFileChecker::Kind::Sound, text, scope.file, scope.where, what);
 }
 
-void MapLinter::CheckChildMapId(const Scope& scope, const std::string& mapId, const std::string& childMapId, const std::string& what) {
-    if (!mapId.empty()) {
-        const MapData* map = FindMap(mapId);
-        if (map && !FindChildMap(*map, childMapId))
-            mReport.Error(scope.file, what + " " + Quote(childMapId) + " is not a child map of map " + Quote(mapId), scope.where);
+// map: the map whose child map is meant; none for a step of a common event, which may run on any map.
+void MapLinter::CheckChildMapId(const Scope& scope, const MapData* map, const std::string& childMapId, const std::string& what) {
+    if (map) {
+        if (!FindChildMap(*map, childMapId))
+            mReport.Error(scope.file, what + " " + Quote(childMapId) + " is not a child map of map " + Quote(MapText(map->id)), scope.where);
         return;
     }
-    // A common event may run on any map: the child map must exist on one of them.
     for (const auto& [id, entry] : mMaps)
         if (FindChildMap(entry.second, childMapId)) return;
     mReport.Error(scope.file, what + " " + Quote(childMapId) + " is not a child map of any map", scope.where);

@@ -54,7 +54,7 @@ private:
     void CheckImageId(const Scope& scope, const std::optional<std::string>& id, const std::string& what);
     void CheckImageFile(const Scope& scope, const std::optional<std::string>& name, const std::string& what);
     void CheckSoundPath(const Scope& scope, const std::optional<std::string>& path, const std::string& what);
-    void CheckChildMapId(const Scope& scope, const std::string& mapId, const std::string& childMapId, const std::string& what);
+    void CheckChildMapId(const Scope& scope, const MapData* map, const std::string& childMapId, const std::string& what);
     void CheckCommonEventCycles();
 
     const MapData* FindMap(const std::string& mapId) const;
