@@ -1,6 +1,8 @@
 // The tapmarch executable: the shell's frame loop plus the start-up of every higher subsystem.
 #include "content/ContentStartup.h"
 #include "map/MapStartup.h"
+#include "play/PlayStartup.h"
+#include "play/element/ElementKinds.h"
 #include "player/PlayerStartup.h"
 #include "services/ServicesStartup.h"
 #include "shell/Game.h"
@@ -15,6 +17,8 @@ int main(int argc, char** argv) {
         RegisterContentStartup,
         RegisterMapStartup,
         RegisterPlayerStartup,
+        RegisterPlayStartup,
+        RegisterElementStartup,
         RegisterUiStartup,
         RegisterEventWidgetsStartup,
         RegisterGameScenes,

@@ -72,7 +72,12 @@ void Game::Render(platform::Renderer& renderer) {
 
 void Game::Pointer(const platform::PointerEvent& event) { mUi.Pointer(event); }
 
+void Game::FocusChanged(bool focused) {
+    for (const auto& listener : mFocusListeners) listener(focused);
+}
+
 void Game::Stop() {
+    for (const auto& listener : mQuitListeners) listener();
     mScenes.Shutdown();
     platform::audio::AudioDevice::GetInstance().Close();  // before SDL itself shuts down
     gCurrent = nullptr;

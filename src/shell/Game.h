@@ -25,16 +25,24 @@ public:
     // The UI tree drawn over everything; scenes attach their screens to its root node.
     platform::ui::UiRoot& Ui() { return mUi; }
 
+    // Told when the application loses (false) or regains (true) focus, and once when it quits,
+    // before the scene ends; the map screen saves there.
+    void AddFocusListener(std::function<void(bool focused)> listener) { mFocusListeners.push_back(std::move(listener)); }
+    void AddQuitListener(std::function<void()> listener) { mQuitListeners.push_back(std::move(listener)); }
+
     void Start(platform::Application& app) override;
     void Frame(float dt) override;
     void Render(platform::Renderer& renderer) override;
     void Pointer(const platform::PointerEvent& event) override;
     void Stop() override;
+    void FocusChanged(bool focused) override;
 
 private:
     void RegisterAutomation();
 
     std::vector<StartHook> mStartHooks;
+    std::vector<std::function<void(bool)>> mFocusListeners;
+    std::vector<std::function<void()>> mQuitListeners;
     platform::Application* mApp = nullptr;
     platform::SceneManager mScenes;
     InitializerComponent mInitializer;

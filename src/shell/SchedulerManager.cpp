@@ -67,6 +67,7 @@ size_t SchedulerManager::Count() const {
 }
 
 void SchedulerManager::Update(float dt) {
+    mFrameTime = dt;
     if (schedulerList.empty()) return;
     mInPass = true;
     // Only the timers present when the pass starts are advanced; later additions wait a frame.

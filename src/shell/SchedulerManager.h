@@ -30,6 +30,8 @@ public:
 
     // Advances every timer by dt seconds and fires those that are due.
     void Update(float dt);
+    // The dt of the running (or last) pass: the frame time every-frame timers advance by.
+    float FrameTime() const { return mFrameTime; }
 
 private:
     SchedulerManager() = default;
@@ -46,4 +48,5 @@ private:
     std::vector<Entry> schedulerList;
     bool mInPass = false;
     bool mNeedsSweep = false;
+    float mFrameTime = 0;
 };

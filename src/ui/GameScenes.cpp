@@ -10,7 +10,6 @@
 #include "platform/ui/UiTemplate.h"
 #include "shell/Config.h"
 #include "shell/Game.h"
-#include "ui/GameDialog.h"
 #include "ui/LoadingScene.h"
 #include "ui/SceneInit.h"
 #include "ui/SceneUi.h"
@@ -85,7 +84,6 @@ LoadingScene* FindLoadingScene(Game& game) {
 void RegisterGameScenes(Game& game) {
     auto& behaviours = platform::ui::BehaviourRegistry::GetInstance();
     behaviours.Register<LoadingScene>("LoadingScene");
-    behaviours.Register<GameDialog>("GameDialog");
 
     game.Scenes().Register("LoadingScene", [&game] { return std::make_unique<LoadingSceneHost>(game); });
     game.Scenes().Register("MainScene", [&game] { return std::make_unique<MainSceneHost>(game); });

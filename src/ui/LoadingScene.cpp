@@ -106,7 +106,8 @@ void LoadingScene::Update(float) {
             if (loadedCount < preloadList.size()) {
                 ResourceManager::GetInstance().PreloadRes(preloadList[loadedCount]);
                 ++loadedCount;
-                UpdatePercent(static_cast<float>(loadedCount) / static_cast<float>(preloadList.size()) * 0.95f);
+                // In double: in float, k / n * 0.95 can fall just below a whole percent (21 of 133 showed 14%).
+                UpdatePercent(static_cast<float>(static_cast<double>(loadedCount) * 0.95 / static_cast<double>(preloadList.size())));
                 return;  // one resource per frame
             }
             SetStatus("加载配置");

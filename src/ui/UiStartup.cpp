@@ -5,11 +5,16 @@
 #include "platform/anim/SpriteAnimator.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/ui/Behaviour.h"
+#include "platform/ui/Sprite.h"
 #include "platform/ui/UiAssets.h"
 #include "platform/ui/UiTemplate.h"
 #include "services/AudioManager.h"
 #include "shell/Config.h"
 #include "shell/Game.h"
+#include "play/IMapDialogPresenter.h"
+#include "play/MapController.h"
+#include "player/IFreshStartHost.h"
+#include "player/UserModel.h"
 #include "ui/DialogManager.h"
 #include "ui/LoadingCricleDialog.h"
 #include "ui/LogDialog.h"
@@ -18,6 +23,17 @@
 #include "ui/RewardDialog.h"
 #include "ui/ShowFPS.h"
 #include "ui/TipDialog.h"
+#include "ui/BagDialog.h"
+#include "ui/BuildingUpGradeDialog.h"
+#include "ui/GameDialog.h"
+#include "ui/MapDialog.h"
+#include "ui/MapItem.h"
+#include "ui/ScreensAutomation.h"
+#include "ui/SettingDialog.h"
+#include "ui/ShopDialog.h"
+#include "ui/ShopItem.h"
+#include "ui/WareHouseDialog.h"
+#include "player/PropItem.h"
 
 using platform::AutomationError;
 using platform::Json;
@@ -34,6 +50,7 @@ void ListNodes(Node& node, Json& out) {
         Json entry{{"path", node.Path()}, {"rect", RectJson(node.ScreenRect())}};
         if (const auto* text = node.GetText()) entry["text"] = text->VisibleText();
         if (const auto* button = node.GetButton()) entry["button"] = button->parameter;
+        if (auto* image = node.GetImage(); image && image->ShownSprite()) entry["sprite"] = image->ShownSprite()->Name();
         out.push_back(std::move(entry));
     }
     for (const auto& child : node.Children()) ListNodes(*child, out);
@@ -89,6 +106,38 @@ AudioManager& ProcessAudioManager() {
 
 }  // namespace
 
+namespace {
+// The map screen's tips, pop-ups and the building-upgrade dialog, through the dialog manager.
+class MapDialogPresenter : public IMapDialogPresenter {
+public:
+    void AddTipDialog(const std::string& content) override { DialogManager::GetInstance().AddTipDialog(content); }
+    void AddPopDialog(const std::string& content, std::function<void()> onOk) override {
+        DialogManager::GetInstance().AddPopDialog(content, std::move(onOk), nullptr);
+    }
+    void OpenUpgradeDialog(const std::string& buildingId) override {
+        DialogManager::GetInstance().CreateDialog(std::string(Config::DIALOG_PATH_ROOT) + "BuildingUpGradeDialog.prefab",
+                                                  DialogParameters{{"buildingId", buildingId}});
+    }
+};
+}  // namespace
+
+namespace {
+// A new game on the battle panel after the save was deleted: the old game's buff badges go, the
+// badges are rebuilt from the reset player and the player's start map is shown.
+class MapFreshStart : public IFreshStartHost {
+public:
+    void ShowFreshStart(const std::vector<std::string>& endedBuffIds) override {
+        MapController* map = MapController::Current();
+        if (!map) return;
+        for (const std::string& buffId : endedBuffIds) map->RemoveBuff(buffId);
+        map->LoadBuff();
+        map->DestroyMap();
+        const UserModel& user = UserModel::GetInstance();
+        map->LoadMap(user.curMapId, user.curChildMapId);
+    }
+};
+}  // namespace
+
 void RegisterUiBehaviours() {
     platform::ui::RegisterUiDecoders();
     platform::audio::AudioClip::RegisterDecoder();
@@ -101,10 +150,25 @@ void RegisterUiBehaviours() {
     registry.Register<RewardDialog>("RewardDialog");
     registry.Register<ProgressBarComponent>("ProgressBarComponent");
     registry.Register<ShowFPS>("ShowFPS");
+    // The main scene's screens.
+    registry.Register<GameDialog>("GameDialog");
+    registry.Register<PropItem>("PropItem");
+    registry.Register<BagDialog>("BagDialog");
+    registry.Register<WareHouseDialog>("WareHouseDialog");
+    registry.Register<ShopDialog>("ShopDialog");
+    registry.Register<ShopItem>("ShopItem");
+    registry.Register<BuildingUpGradeDialog>("BuildingUpGradeDialog");
+    registry.Register<MapDialog>("MapDialog");
+    registry.Register<MapItem>("MapItem");
+    registry.Register<SettingDialog>("SettingDialog");
 }
 
 void RegisterUiStartup(Game& game) {
     RegisterUiBehaviours();
+    static MapDialogPresenter mapDialogs;
+    IMapDialogPresenter::SetInstance(&mapDialogs);
+    static MapFreshStart freshStart;
+    IFreshStartHost::SetInstance(&freshStart);
     platform::ui::UiAssets::GetInstance().SetLoader(
         [](platform::AssetKind, const std::string& path) { return ResourceManager::GetInstance().LoadAsset(path); },
         [](const std::string& path) { return ResourceManager::GetInstance().LoadResourceEditText(path); });
@@ -165,4 +229,5 @@ void RegisterUiStartup(Game& game) {
         return dialogs;
     });
     automation.AddStateField("audio", AudioState);
+    RegisterScreensAutomation(game);
 }

@@ -51,8 +51,8 @@ def refused(game, cmd, **args):
 def start(game):
     run_to_main_scene(game)
     game.send("set_clock", utc_ms=PINNED_CLOCK_MS)
-    assert refused(game, "event_run", id="widget_tour")  # the queue has not been started
-    game.send("events_start")
+    # The map controller has started the queue with the player's map.
+    assert refused(game, "events_start")
 
 
 def test_every_widget_answers_with_the_players_choice(ctx):

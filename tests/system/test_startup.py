@@ -66,7 +66,8 @@ def test_headless_start_reaches_the_main_screen(ctx):
         state = game.state()
         assert [d["key"] for d in state["dialogs"]] == ["Assets/UI/Prefab/GameDialog.prefab"]
         texts = state["dialogs"][0]["texts"]
-        assert "100" in texts and "主城" in texts, texts  # the new player's 100 gold, the main-city button
+        # The new player's 100 gold, the map button, and the start map shown on the battle panel.
+        assert "100" in texts and "地图" in texts and "青石村" in texts, texts
         shot = os.path.join(ctx.tmp, "main.png")
         game.send("screenshot", path=shot)
         assert colours(shot) > 200, "text and images drawn, not a blank screen"

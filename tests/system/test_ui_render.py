@@ -57,10 +57,11 @@ def test_taps_reach_the_topmost_button_and_stop_at_a_blocker(ctx):
         game.send("ui_instantiate", path="Assets/UI/Prefab/GameDialog.prefab")
         game.step(1)
         nodes = game.send("ui_nodes", under="UIRoot/GameDialog")["nodes"]
-        label = node_with_text(nodes, "主城")
+        # (The main-city button shows only on child maps that allow it; the map button always.)
+        label = node_with_text(nodes, "地图")
         x, y, w, h = label["rect"]
         tap = game.send("ui_tap", x=x + w / 2, y=y + h / 2)
-        assert tap["button"] == "MainCity", tap
+        assert tap["button"] == "Map", tap
         settings = next(n for n in nodes if n.get("button") == "Settings")
         assert game.send("ui_press", dialog="GameDialog", parameter="Settings")["node"].endswith("SettingsBtn")
         # The loading screen on top is a full-screen blocker: the same tap reaches no button.
@@ -71,4 +72,5 @@ def test_taps_reach_the_topmost_button_and_stop_at_a_blocker(ctx):
         assert sw == 96 and sh == 120
         state = game.state()
         assert state["dialogs"] == []
-        assert state["audio"]["can_play_bgm"] is True and state["audio"]["bgm"] is None
+        # The battle panel's map plays its music, looping.
+        assert state["audio"]["can_play_bgm"] is True and state["audio"]["bgm"]["loop"] is True, state["audio"]

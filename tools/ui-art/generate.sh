@@ -74,3 +74,6 @@ mp3 upgrade synth 0.6 sine 440:1760 fade 0 0.6 0.4 vol 0.6
 rm -rf "$TMP"
 sh "$(dirname "$0")/events.sh"
 sh "$(dirname "$0")/services.sh"
+sh "$(dirname "$0")/screens.sh"
+sh "$(dirname "$0")/play.sh"
+sh "$(dirname "$0")/elements.sh"

@@ -252,6 +252,7 @@ bool UiRoot::Press(Node& buttonNode) {
 
 bool UiRoot::Pointer(const PointerEvent& event) {
     Vec2 screen{event.x, event.y};
+    mPointer = screen;
     Node* target = HitTest(screen);
     if (event.kind == PointerEvent::Kind::Down) {
         Node* button = ButtonAt(screen);

@@ -36,6 +36,8 @@ public:
     Node* HitTest(Vec2 screen);
     // The node whose button would take a tap at the point, or nullptr (none, or blocked).
     Node* ButtonAt(Vec2 screen);
+    // Where the last pointer event was, on screen (design pixels, origin top-left).
+    Vec2 PointerPosition() const { return mPointer; }
     // Presses the button of node as a tap would.
     static bool Press(Node& buttonNode);
     // Per-frame counters of the last Render, for tests and benchmarks.
@@ -50,6 +52,7 @@ private:
     std::vector<std::shared_ptr<Behaviour>> mScratch;
     std::weak_ptr<Node> mPressed;
     size_t mDrawnNodes = 0;
+    Vec2 mPointer;
 };
 
 }  // namespace platform::ui

@@ -1,0 +1,39 @@
+#include "play/BuffController.h"
+
+#include "data/StaticDataInterface.h"
+#include "platform/ui/Node.h"
+#include "play/IMapDialogPresenter.h"
+#include "services/AudioManager.h"
+
+namespace {
+void SetLabel(platform::ui::Node* node, const std::string& text) {
+    if (node && node->GetText()) node->GetText()->SetText(text);
+}
+std::string Label(const platform::ui::Node* node) { return node && node->GetText() ? node->GetText()->GetText() : std::string(); }
+}  // namespace
+
+void BuffController::Awake() {
+    mBuffNameText = PropertyNode("mBuffNameText");
+    mBuffLeftTime = PropertyNode("mBuffLeftTime");
+}
+
+void BuffController::InitBuff(const StaticData::Static_Buff_t& row) {
+    SetLabel(mBuffLeftTime, "");
+    SetLabel(mBuffNameText, StaticDataInterface::TextInfo().GetText(row.name));
+    mBuffInfo = row;
+}
+
+void BuffController::UpdateContinueTime(int64_t leftTime) {
+    if (leftTime >= 0) SetLabel(mBuffLeftTime, std::to_string(leftTime));
+}
+
+bool BuffController::OnButton(const std::string&) {
+    if (AudioManager* audio = AudioManager::GetInstance()) audio->PlayDefaultClickSound();
+    ButtonClick();
+    return true;
+}
+
+void BuffController::ButtonClick() { IMapDialogPresenter::Pop(mBuffInfo.describe, nullptr); }
+
+std::string BuffController::LeftTimeText() const { return Label(mBuffLeftTime); }
+std::string BuffController::NameText() const { return Label(mBuffNameText); }

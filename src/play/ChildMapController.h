@@ -1,0 +1,76 @@
+#pragma once
+// One child map: the views of its elements placed on the 21 x 27 grid, its element controllers,
+// the player's arrival and departure fanned out to them, and the filler blocks over every cell
+// that no shown element uses. A behaviour on the child map's view; its per-frame step (the
+// requested fill and text refresh) runs only while the child map is shown.
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "map/EventData.h"
+#include "map/MapData.h"
+#include "platform/AutomationChannel.h"
+#include "platform/ui/Behaviour.h"
+#include "play/BlockFiller.h"
+
+namespace platform::ui {
+class Node;
+}
+class ElementControllerBase;
+class MapController;
+
+class ChildMapController : public platform::ui::Behaviour {
+public:
+    static constexpr const char* kTemplate = "Assets/UI/Prefab/ChildMapController.prefab";
+
+    void Awake() override;
+    void Update(float dt) override;
+
+    // Builds the child map once, right after its view was created; map keeps the data alive.
+    void InitChidMap(std::shared_ptr<const MapData> map, const ChildMapData& childMapData, MapController* mapController = nullptr);
+    void AutoFillBlock();
+    void RefreshElementText();
+    void OnPlayerEnter();
+    void OnPlayerLeave();
+    void UpdateElementActiveState();
+    // Whether travel may leave as far as monsters are concerned. A monster switched off by an
+    // earlier visit counts as dead.
+    bool ElementMonsterAllDead() const;
+    void ChangeElementPosition(const EventItemChangePosition& changeData);
+    bool EnterMainCity() const { return mChildMapData && mChildMapData->enterMainCity; }
+    void RemoveElement(const std::string& elementId);
+    void RestAllElement();
+
+    // Places a view on the grid: column x, row y from the top, w x h cells, 2 units apart.
+    void PlaceView(platform::ui::Node& view, float x, float y, float w, float h) const;
+
+    const ChildMapData& GetChildMapData() const { return *mChildMapData; }
+    const std::string& GetId() const;
+    ElementControllerBase* GetElement(const std::string& elementId) const;
+    const std::vector<std::pair<std::string, std::shared_ptr<ElementControllerBase>>>& GetElements() const { return mElementCtrls; }
+    const FillBlocks& GetFillBlocks() const { return mFillBlocks; }
+    size_t FillerPoolSize() const { return mFillerPool.size(); }
+    bool ShouldUpdateFillBlock() const { return mShouldUpdateFiilBlock; }
+    void FillAutomationState(platform::Json& state) const;
+
+private:
+    std::shared_ptr<platform::ui::Node> MakeElementView(const std::string& templatePath) const;
+    // A blocked cell or filler block: a clone of the template's block.
+    std::shared_ptr<platform::ui::Node> MakeBlockView() const;
+
+    platform::ui::Node* mBlockTemplate = nullptr;
+    std::shared_ptr<const MapData> mMapData;
+    const ChildMapData* mChildMapData = nullptr;
+    MapController* mMapController = nullptr;
+    // In the order of the child map's element list; small enough to search in order.
+    std::vector<std::pair<std::string, std::shared_ptr<ElementControllerBase>>> mElementCtrls;
+    float mCellBlockWidth = 0;
+    float mCellBlockHeight = 0;
+    FillGrid mDisableFillStatus{};
+    FillGrid mFillScratch{};
+    FillBlocks mFillBlocks;
+    std::vector<platform::ui::Node*> mFillerPool;
+    bool mShouldUpdateFiilBlock = false;
+    bool mShouldUpdateRefreshElementText = false;
+};

@@ -1,0 +1,751 @@
+#include "play/MapController.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "data/GameCommonFunction.h"
+#include "data/StaticDataInterface.h"
+#include "events/EventExecManager.h"
+#include "events/IEventWidgetHost.h"
+#include "map/MapDataManager.h"
+#include "platform/Log.h"
+#include "platform/tween/Sequence.h"
+#include "platform/ui/Node.h"
+#include "platform/ui/UiRoot.h"
+#include "play/BuffController.h"
+#include "play/ChildMapController.h"
+#include "play/ElementControllerBase.h"
+#include "play/IMapDialogPresenter.h"
+#include "play/MapView.h"
+#include "play/PlayViews.h"
+#include "play/WidgetControllerLoading.h"
+#include "player/BuffClearType.h"
+#include "player/UserModel.h"
+#include "services/AudioManager.h"
+#include "services/DataAnalyticsManager.h"
+#include "shell/Config.h"
+#include "shell/Constant.h"
+#include "shell/GameConfig.h"
+#include "shell/MessageManager.h"
+#include "shell/SchedulerManager.h"
+#include "shell/Utils.h"
+#include "shell/WorldTimeManager.h"
+
+namespace tween = platform::tween;
+using platform::ui::Node;
+using platform::ui::Vec2;
+
+namespace {
+
+MapController* gCurrent = nullptr;
+constexpr float kJumpWait = 1.0f;
+constexpr float kHurtTime = 0.3f;
+constexpr int kBubbleFontSize = 35;
+constexpr float kBuffSpacing = 8.0f;
+
+void SetLabel(Node* node, const std::string& text) {
+    if (node && node->GetText()) node->GetText()->SetText(text);
+}
+
+// The main-city button of the battle panel this map stands in.
+Node* FindEnterMainCityButton(Node* node) {
+    for (Node* at = node; at; at = at->Parent())
+        if (at->Name() == "BattleDialog") return at->FindChild("MainCityBtn");
+    return nullptr;
+}
+
+}  // namespace
+
+MapController* MapController::Current() { return gCurrent; }
+
+void MapController::Awake() {
+    gCurrent = this;
+    Node* node = GetNode();
+    std::shared_ptr<Node> view = PlayViews::Instantiate(MapView::kTemplate);
+    if (!view) view = Node::Create("MapView");
+    view->size = node->size;
+    mView = node->AddChild(view);
+    MapView* widgets = mView->GetBehaviour<MapView>();
+    if (!widgets) {
+        platform::LogError("地图界面模板缺少MapView");
+        return;
+    }
+    mChildMapRoot = widgets->mChildMapRoot ? widgets->mChildMapRoot : mView;
+    mChildMapRoot->size = mView->size;
+    mMapNameText = widgets->mMapNameText;
+    mBuffRootNode = widgets->mBuffRootNode;
+    mBuffTemplate = widgets->mBuffTemplate;
+    mFeedback.Init(widgets->mAnimationNode, widgets->mPuTongDianji, widgets->mGuaiwuDianji, widgets->mFaMu, widgets->mWaKuang);
+    mHurtObject = widgets->mHurtObject;
+    mTapMask = widgets->mTapMask;
+    mEnterMainCityButton = FindEnterMainCityButton(node);
+    // The curtain covers the screen until the first map has loaded.
+    if (Node* curtain = widgets->mLoadingWidget) {
+        mLoadingWidgetCtrl = curtain->GetBehaviour<WidgetControllerLoading>();
+        curtain->Show();
+    }
+}
+
+void MapController::Start() {
+    MessageManager& bus = MessageManager::GetInstance();
+    bus.AddListener(Constant::MSG_UPDATE_ELEMENT_ACTIVE_NOTIFY, this);
+    bus.AddListener(Constant::MSG_ENTER_MAIN_CITY_NOTIFY, this);
+    bus.AddListener(Constant::MSG_CUROWRKMAN_REDUCE_NOTIFY, this);
+    EventExecManager::GetInstance().SetMapHost(this);
+
+    LoadBuff();
+    UserModel& user = UserModel::GetInstance();
+    LoadMap(user.curMapId, user.curChildMapId, false);
+    if (mLoadingWidgetCtrl) mLoadingWidgetCtrl->PlayAnimation(false);
+
+    SchedulerManager& scheduler = SchedulerManager::GetInstance();
+    mRecoveryPlayerPropertyTimer = scheduler.Scheduler(Callback::Bind<&MapController::RefreshPlayerProperty>(this), 0, -1);
+    mBuffRefreshTimer = scheduler.Scheduler(Callback::Bind<&MapController::RefreshBuff>(this), 1.0f, -1);
+    mSaveMapDataTimer = scheduler.Scheduler(Callback::Bind<&MapController::OnSaveMapDataTimer>(this), GameConfig::SAVE_DATA_INTERVAL_TIME, -1);
+    mUpdateWorldTimeTimer =
+        scheduler.Scheduler(Callback::Bind<&MapController::OnUpdateWorldTimeTimer>(this), GameConfig::UPDATE_WORLD_TIME_INTERVAL_TIME, -1);
+}
+
+void MapController::OnDestroy() {
+    SchedulerManager& scheduler = SchedulerManager::GetInstance();
+    for (Callback* timer : {&mSaveMapDataTimer, &mRecoveryPlayerPropertyTimer, &mBuffRefreshTimer, &mUpdateWorldTimeTimer, &mCheckSaveDataTimer}) {
+        if (*timer) scheduler.RemoveScheduler(*timer);
+        *timer = Callback();
+    }
+    MessageManager::GetInstance().RemoveListenerAll(this);
+    EventExecManager& events = EventExecManager::GetInstance();
+    if (events.GetMapHost() == this) events.SetMapHost(nullptr);
+    if (gCurrent == this) gCurrent = nullptr;
+}
+
+void MapController::OnSaveMapDataTimer() { CheckSaveData(false); }
+
+void MapController::OnUpdateWorldTimeTimer() {
+    if (GetNode() && GetNode()->ActiveInHierarchy()) WorldTimeManager::GetInstance().UpdateWorldTime();
+}
+
+void MapController::OnFocusChanged(bool focused) {
+    if (focused)
+        WorldTimeManager::GetInstance().UpdateWorldTime();
+    else
+        CheckSaveData(true);
+}
+
+void MapController::OnQuit() { CheckSaveData(true); }
+
+// --- the loaded map ---
+
+bool MapController::LoadMapData(std::string& mapId, std::string& childMapId) {
+    MapDataManager& data = MapDataManager::GetInstance();
+    if (data.LoadMapData(mapId, childMapId)) return true;
+    platform::LogError("无法进入地图:" + mapId);
+    RememberTip(TipType::COMMON_TIP, "该区域暂时无法进入");
+    IMapDialogPresenter::Tip("该区域暂时无法进入");
+    StaticConfig& config = StaticDataInterface::ConfigInfo();
+    const std::pair<std::string, std::string> fallbacks[] = {
+        {GameConfig::MAIN_CITY_MAP_ID, GameConfig::MAIN_CITY_CHILD_ID},
+        {config.GetString("START_MAP_ID"), config.GetString("START_CHILD_MAP_ID")},
+    };
+    for (const auto& [fallbackMap, fallbackChild] : fallbacks) {
+        if (fallbackMap.empty() || fallbackMap == mapId) continue;
+        if (!data.LoadMapData(fallbackMap, fallbackChild)) continue;
+        mapId = fallbackMap;
+        childMapId = fallbackChild;
+        return true;
+    }
+    platform::LogError("主城和初始地图都无法加载");
+    return false;
+}
+
+void MapController::LoadMap(const std::string& mapId, const std::string& childMapId) { LoadMap(mapId, childMapId, true); }
+
+void MapController::LoadMap(const std::string& requestedMapId, const std::string& requestedChildMapId, bool storePosition) {
+    std::string mapId = requestedMapId, childMapId = requestedChildMapId;
+    if (!LoadMapData(mapId, childMapId)) return;
+    EventExecManager::GetInstance().InitManager([this] { OnAllEventsFinished(); });
+    CheckSaveData(true);
+    BuildChildMaps(childMapId);
+    // The saves and the active child map read the stored position: keep it to what is shown.
+    if (storePosition || mapId != requestedMapId || childMapId != requestedChildMapId)
+        MapDataManager::GetInstance().UpdateMapPos(mapId, childMapId);
+    OnMapLoaded();
+}
+
+void MapController::BuildChildMaps(std::string& childMapId) {
+    mChildMapCtrls.clear();
+    MapDataManager& data = MapDataManager::GetInstance();
+    std::shared_ptr<const MapData> mapData = data.GetMapStaticData();
+    for (const ChildMapData& child : data.GetChildMapDatas()) {
+        const std::string id = child.id.value_or("");
+        if (GetChildMapCtrl(id)) {
+            platform::LogWarning("子地图ID重复，保留第一个:" + id);
+            continue;
+        }
+        std::shared_ptr<Node> view = PlayViews::Instantiate(ChildMapController::kTemplate);
+        if (!view) view = Node::Create();
+        view->SetName("ChildMap_" + id);
+        view->localPosition = {0, 0};
+        view->scale = {1, 1};
+        view->size = mChildMapRoot->size;
+        view->Show();
+        mChildMapRoot->AddChild(view);
+        std::shared_ptr<ChildMapController> controller;
+        if (auto* own = view->GetBehaviour<ChildMapController>())
+            controller = std::static_pointer_cast<ChildMapController>(own->shared_from_this());
+        else {
+            controller = std::make_shared<ChildMapController>();
+            view->AddBehaviour(controller, "ChildMapController");
+        }
+        controller->InitChidMap(mapData, child, this);
+        mChildMapCtrls.emplace_back(id, controller.get());
+        view->SetActive(id == childMapId);
+    }
+    if (GetChildMapCtrl(childMapId) || mChildMapCtrls.empty()) return;
+    platform::LogWarning("未找到子地图:" + childMapId + "，显示第一个子地图");
+    childMapId = mChildMapCtrls.front().first;
+    mChildMapCtrls.front().second->GetNode()->Show();
+}
+
+void MapController::OnMapLoaded() {
+    PlayMapMusic();
+    SetLabel(mMapNameText, MapDataManager::GetInstance().GetMapName());
+    UpdateEnterMainCityButton();
+    if (ChildMapController* current = GetCurActiveChildMapCtrl()) current->OnPlayerEnter();
+}
+
+void MapController::PlayMapMusic() {
+    std::string file = MapDataManager::GetInstance().GetMapBgm().value_or("");
+    if (file.empty()) file = kDefaultBgm;
+    // The sound table names files without their extension.
+    if (!file.ends_with(".mp3")) file += ".mp3";
+    if (AudioManager* audio = AudioManager::GetInstance()) audio->PlayBgMusic(std::string(Config::SOUND_RES_PATH_ROOT) + file, true, 1.0f);
+}
+
+void MapController::DestroyMap() {
+    if (IEventWidgetHost* widgets = EventExecManager::GetInstance().GetWidgetHost()) widgets->HideBubbleText();
+    for (const auto& entry : mChildMapCtrls)
+        if (Node* view = entry.second->GetNode()) {
+            view->Hide();
+            view->Destroy();
+        }
+    mChildMapCtrls.clear();
+    MapDataManager::GetInstance().ClearMapData();
+    EventExecManager::GetInstance().ClearManager();
+    ClearMapBuff();
+}
+
+ChildMapController* MapController::GetChildMapCtrl(const std::string& childMapId) const {
+    for (const auto& [id, controller] : mChildMapCtrls)
+        if (id == childMapId) return controller;
+    return nullptr;
+}
+
+ChildMapController* MapController::GetCurActiveChildMapCtrl() const { return GetChildMapCtrl(MapDataManager::GetInstance().GetChildMapId()); }
+
+bool MapController::IsAllMonsterDead() const {
+    ChildMapController* current = GetCurActiveChildMapCtrl();
+    return !current || current->ElementMonsterAllDead();
+}
+
+bool MapController::ShowEnterMainCity() const {
+    ChildMapController* current = GetCurActiveChildMapCtrl();
+    return current && current->EnterMainCity();
+}
+
+void MapController::UpdateEnterMainCityButton() {
+    if (mEnterMainCityButton) mEnterMainCityButton->SetActive(ShowEnterMainCity());
+}
+
+// --- saves and recovery ---
+
+void MapController::OnAllEventsFinished() {
+    if (mCheckSaveDataTimer) return;
+    mCheckSaveDataTimer = SchedulerManager::GetInstance().SchedulerOnce(Callback::Bind<&MapController::OnCheckSaveDataTimer>(this), 0);
+}
+
+void MapController::OnCheckSaveDataTimer() {
+    mCheckSaveDataTimer = Callback();
+    CheckSaveData(false);
+}
+
+void MapController::CheckSaveData(bool force) {
+    EventExecManager& events = EventExecManager::GetInstance();
+    if (events.IsExecutingEvent()) {
+        platform::LogInfo("存档忽略：正在执行事件");
+        return;
+    }
+    if (!force) {
+        if (!events.IsInited()) {
+            platform::LogInfo("存档忽略：事件管理器未初始化");
+            return;
+        }
+        // A clock set back makes the difference negative: that counts as time gone by, so
+        // saving goes on until the clock has caught up.
+        int64_t elapsed = Utils::DateTimeNow() - mLastSaveMapTime;
+        if (elapsed >= 0 && static_cast<float>(elapsed) < GameConfig::SAVE_DATA_INTERVAL_TIME * 1000.0f) {
+            platform::LogInfo("存档忽略：时间小于最小间隔");
+            return;
+        }
+    }
+    mLastSaveMapTime = Utils::DateTimeNow();
+    MapDataManager& data = MapDataManager::GetInstance();
+    data.SaveMapData();
+    data.SaveGlobalMapData();
+    UserModel::GetInstance().SaveData();
+}
+
+void MapController::RefreshPlayerProperty() {
+    float dt = SchedulerManager::GetInstance().FrameTime();
+    if (mLastBattleTime > 0) mLastBattleTime -= dt;
+    if (mLastCollectTime > 0) mLastCollectTime -= dt;
+    if (mLastBattleTime > 0 && mLastCollectTime > 0) return;
+    UserModel& user = UserModel::GetInstance();
+    AddPlayerProperty add;
+    if (mLastBattleTime <= 0) {
+        if (user.hp != user.curHp) add.addHp = user.GetPlayerRecoveryHp() * dt;
+        if (user.attack != user.curAttack) add.addAttack = user.GetPlayerRecoveryAttack() * dt;
+        if (user.defense != user.curDefense) add.addDefense = user.GetPlayerRecoveryDefense() * dt;
+    }
+    if (mLastCollectTime <= 0 && user.workman != user.curWorkman) add.addWorkman = user.GetPlayerRecoveryWorkman() * dt;
+    static const std::string kRoute = Constant::MSG_ADD_PROPERTY_NOTIFY;  // once, not a string every frame
+    MessageManager::GetInstance().EmitMessage(kRoute, add);
+}
+
+void MapController::OnPlayerBattle() { mLastBattleTime = GameConfig::RECOVER_IDLE_INTERVAL_TIME; }
+
+void MapController::MessageCallbackHandler(const std::string& route, const MessagePayload&) {
+    if (route == Constant::MSG_UPDATE_ELEMENT_ACTIVE_NOTIFY) {
+        if (ChildMapController* current = GetCurActiveChildMapCtrl()) current->UpdateElementActiveState();
+    } else if (route == Constant::MSG_ENTER_MAIN_CITY_NOTIFY) {
+        MoveMap(GameConfig::MAIN_CITY_MAP_ID, GameConfig::MAIN_CITY_CHILD_ID, nullptr);
+    } else if (route == Constant::MSG_CUROWRKMAN_REDUCE_NOTIFY) {
+        mLastCollectTime = GameConfig::RECOVER_IDLE_INTERVAL_TIME;
+    }
+}
+
+// --- travel ---
+
+void MapController::JumpMap(std::function<void()> callback) {
+    std::weak_ptr<Behaviour> weak = weak_from_this();
+    auto curtain = [weak](bool show) {
+        auto self = weak.lock();
+        if (!self) return;
+        auto* controller = static_cast<MapController*>(self.get());
+        if (controller->mLoadingWidgetCtrl) controller->mLoadingWidgetCtrl->PlayAnimation(show);
+    };
+    auto sequence = tween::MakeSequence();
+    sequence->AppendCallback([curtain] { curtain(true); });
+    sequence->AppendInterval(kJumpWait);
+    sequence->AppendCallback([weak, callback = std::move(callback)] {
+        if (weak.lock() && callback) callback();
+    });
+    sequence->AppendCallback([curtain] { curtain(false); });
+}
+
+void MapController::RunOrQueueMove(std::function<void()> move) {
+    if (mMoveRunning) {
+        mPendingMoves.push_back(std::move(move));
+        return;
+    }
+    mMoveRunning = true;
+    move();
+}
+
+void MapController::EndMove() {
+    mMoveRunning = false;
+    mMoveKind.clear();
+    // Moves that end at once start the next one from this loop, not from deeper inside.
+    if (mDrainingMoves) return;
+    mDrainingMoves = true;
+    while (!mMoveRunning && !mPendingMoves.empty()) {
+        std::function<void()> next = std::move(mPendingMoves.front());
+        mPendingMoves.pop_front();
+        mMoveRunning = true;
+        next();
+    }
+    mDrainingMoves = false;
+}
+
+void MapController::MoveChildMap(const std::string& childMapId, bool isSend, Done done) {
+    RunOrQueueMove([this, childMapId, isSend, done = std::move(done)]() mutable { StartChildMapMove(childMapId, isSend, std::move(done)); });
+}
+
+void MapController::StartChildMapMove(const std::string& childMapId, bool isSend, std::function<void()> callback) {
+    ClearTouchAnimation();
+    ChildMapController* newMap = GetChildMapCtrl(childMapId);
+    if (!newMap) {
+        platform::LogWarning("未找到子地图:" + childMapId);
+        if (callback) callback();
+        EndMove();
+        return;
+    }
+    MapDataManager& data = MapDataManager::GetInstance();
+    DataAnalyticsManager::GetInstance().OnMapEvent(data.GetMapId(), childMapId);
+    if (IEventWidgetHost* widgets = EventExecManager::GetInstance().GetWidgetHost()) widgets->HideBubbleText();
+    if (mTapMask) mTapMask->Show();
+
+    ChildMapController* oldMap = GetCurActiveChildMapCtrl();
+    Vec2 direction;
+    bool adjacent = false;
+    if (oldMap) {
+        const MapVector2& from = oldMap->GetChildMapData().position;
+        const MapVector2& to = newMap->GetChildMapData().position;
+        int64_t dx = static_cast<int64_t>(from.x) - to.x, dy = static_cast<int64_t>(to.y) - from.y;
+        adjacent = std::llabs(dx) + std::llabs(dy) == 1;
+        direction = {static_cast<float>(dx), static_cast<float>(dy)};
+    }
+    if (!isSend && adjacent) {
+        SlideChildMaps(*oldMap, *newMap, direction, childMapId, std::move(callback));
+        return;
+    }
+    mMoveKind = "curtain";
+    JumpMap([this, oldMap, newMap, childMapId, callback = std::move(callback)] {
+        if (oldMap && oldMap != newMap) oldMap->GetNode()->Hide();
+        newMap->GetNode()->Show();
+        if (mTapMask) mTapMask->Hide();
+        MapDataManager& manager = MapDataManager::GetInstance();
+        manager.UpdateMapPos(manager.GetMapId(), childMapId);
+        UpdateEnterMainCityButton();
+        if (oldMap) oldMap->OnPlayerLeave();
+        newMap->OnPlayerEnter();
+        if (callback) callback();
+        EndMove();
+    });
+}
+
+void MapController::SlideChildMaps(ChildMapController& oldMap, ChildMapController& newMap, Vec2 direction, const std::string& childMapId,
+                                   std::function<void()> callback) {
+    mMoveKind = "slide";
+    Node& oldView = *oldMap.GetNode();
+    Node& newView = *newMap.GetNode();
+    Vec2 target{oldView.localPosition.x + direction.x * oldView.size.x, oldView.localPosition.y + direction.y * oldView.size.y};
+    auto finished = std::make_shared<int>(0);
+    std::weak_ptr<Behaviour> weak = weak_from_this();
+    auto countFinished = [weak, finished, callback = std::move(callback)] {
+        if (++*finished < 2 || !weak.lock()) return;
+        auto* self = static_cast<MapController*>(weak.lock().get());
+        if (self->mTapMask) self->mTapMask->Hide();
+        self->UpdateEnterMainCityButton();
+        if (callback) callback();
+        self->EndMove();
+    };
+    std::weak_ptr<Node> oldWeak = oldView.Shared(), newWeak = newView.Shared();
+    auto out = tween::LocalMove(oldView, target, GameConfig::CHILD_MAP_MOVE_TIME);
+    out->OnComplete([oldWeak, countFinished] {
+        if (auto view = oldWeak.lock()) {
+            view->localPosition = {0, 0};
+            view->Hide();
+        }
+        countFinished();
+    });
+    newView.localPosition = {-target.x, -target.y};
+    newView.Show();
+    auto in = tween::LocalMove(newView, {0, 0}, GameConfig::CHILD_MAP_MOVE_TIME);
+    in->OnComplete([newWeak, countFinished] {
+        if (auto view = newWeak.lock()) view->localPosition = {0, 0};
+        countFinished();
+    });
+
+    oldMap.OnPlayerLeave();
+    MapDataManager& data = MapDataManager::GetInstance();
+    data.UpdateMapPos(data.GetMapId(), childMapId);
+    newMap.OnPlayerEnter();
+}
+
+void MapController::MoveMap(const std::string& mapId, const std::string& childMapId, Done done) {
+    RunOrQueueMove([this, mapId, childMapId, done = std::move(done)]() mutable { StartMapMove(mapId, childMapId, std::move(done)); });
+}
+
+void MapController::StartMapMove(const std::string& mapId, const std::string& childMapId, std::function<void()> callback) {
+    mMoveKind = "map";
+    DataAnalyticsManager::GetInstance().OnMapEvent(mapId, childMapId);
+    // The old map takes no taps while its events are already dropped, until the new one is in.
+    if (mTapMask) mTapMask->Show();
+    if (callback) callback();
+    ClearTouchAnimation();
+    EventExecManager::GetInstance().ClearManager();
+    JumpMap([this, mapId, childMapId] {
+        MapDataManager& data = MapDataManager::GetInstance();
+        std::shared_ptr<const MapData> leaving = data.GetMapStaticData();
+        if (leaving && leaving->resetType == MapResetType::EXIT_RESET) {
+            std::string leavingId = data.GetMapId();
+            data.ResetMapData(leaving->resetContentType);
+            UserModel::GetInstance().ClearExploreMaps(leavingId);
+        } else {
+            CheckSaveData(true);
+        }
+        DestroyMap();
+        LoadMap(mapId, childMapId, true);
+        if (mTapMask) mTapMask->Hide();
+        EndMove();
+    });
+}
+
+// --- buffs ---
+
+BuffController* MapController::FindBuff(const std::string& buffId) const {
+    for (const auto& [id, badge] : mBuffCtrls)
+        if (id == buffId) return badge;
+    return nullptr;
+}
+
+BuffController* MapController::CreateBuff(const StaticData::Static_Buff_t& row) {
+    if (!mBuffRootNode || !mBuffTemplate) return nullptr;
+    std::shared_ptr<Node> view = mBuffTemplate->Clone();
+    view->SetName("Buff_" + row.id);
+    view->localPosition = {0, 0};
+    view->scale = {1, 1};
+    view->Show();
+    mBuffRootNode->AddChild(view);
+    auto* badge = view->GetBehaviour<BuffController>();
+    if (!badge) {
+        view->Destroy();
+        return nullptr;
+    }
+    badge->InitBuff(row);
+    mBuffCtrls.emplace_back(row.id, badge);
+    LayoutBuffs();
+    return badge;
+}
+
+void MapController::LayoutBuffs() {
+    float x = 0;
+    for (const auto& entry : mBuffCtrls) {
+        Node* view = entry.second->GetNode();
+        if (!view) continue;
+        view->localPosition = {x + view->size.x / 2, 0};
+        x += view->size.x + kBuffSpacing;
+    }
+}
+
+void MapController::AddBuff(const std::string& buffId) {
+    const StaticData::Static_Buff_t* row = StaticDataInterface::BuffInfo().GetDataById(buffId);
+    if (!row) return;
+    int64_t now = WorldTimeManager::GetInstance().GetNowTimeSecond();
+    UserModel& user = UserModel::GetInstance();
+    if (BuffController* badge = FindBuff(buffId)) {
+        if (row->continueTime > 0) {
+            badge->UpdateContinueTime(row->continueTime);
+            user.AddBuff(buffId, now);
+        }
+    } else {
+        if (BuffController* created = CreateBuff(*row); created && row->continueTime > 0) created->UpdateContinueTime(row->continueTime);
+        user.AddBuff(buffId, now);
+    }
+    RememberTip(TipType::COMMON_TIP, "获得" + row->name + "状态");
+    IMapDialogPresenter::Tip("获得" + row->name + "状态");
+}
+
+void MapController::RemoveBuff(const std::string& buffId) {
+    UserModel::GetInstance().RemoveBuff(buffId);
+    auto it = std::find_if(mBuffCtrls.begin(), mBuffCtrls.end(), [&](const auto& entry) { return entry.first == buffId; });
+    if (it == mBuffCtrls.end()) return;
+    if (Node* view = it->second->GetNode()) view->Destroy();
+    mBuffCtrls.erase(it);
+    LayoutBuffs();
+}
+
+void MapController::LoadBuff() {
+    UserModel& user = UserModel::GetInstance();
+    int64_t now = WorldTimeManager::GetInstance().GetNowTimeSecond();
+    std::vector<std::pair<std::string, int64_t>> buffs(user.buffs.begin(), user.buffs.end());
+    for (const auto& [id, start] : buffs) {
+        const StaticData::Static_Buff_t* row = StaticDataInterface::BuffInfo().GetDataById(id);
+        if (!row) {
+            user.RemoveBuff(id);
+            continue;
+        }
+        int64_t left = start + row->continueTime - now;
+        if (row->continueTime <= 0 || left > 0) {
+            BuffController* badge = FindBuff(id);
+            if (!badge) badge = CreateBuff(*row);
+            if (badge && row->continueTime > 0) badge->UpdateContinueTime(left);
+        } else {
+            user.RemoveBuff(id);
+        }
+    }
+}
+
+void MapController::ClearMapBuff() {
+    std::vector<std::string> ids;
+    for (const auto& entry : UserModel::GetInstance().buffs) ids.push_back(entry.first);
+    for (const std::string& id : ids) {
+        const StaticData::Static_Buff_t* row = StaticDataInterface::BuffInfo().GetDataById(id);
+        if (!row || row->resetType == static_cast<int32_t>(BuffClearType::EXIT_CLEAR)) RemoveBuff(id);
+    }
+}
+
+void MapController::RefreshBuff() {
+    int64_t now = WorldTimeManager::GetInstance().GetNowTime() / 1000;
+    UserModel& user = UserModel::GetInstance();
+    // Labels first, without copying the buffs; a copy only on the rare second a buff ends.
+    bool anyEnded = false;
+    for (const auto& [id, start] : user.buffs) {
+        const StaticData::Static_Buff_t* row = StaticDataInterface::BuffInfo().GetDataById(id);
+        if (!row || row->continueTime <= 0) continue;
+        int64_t left = start + row->continueTime - now;
+        BuffController* badge = FindBuff(id);
+        if (left >= 0) {
+            if (badge) badge->UpdateContinueTime(left);
+        } else if (badge) {
+            anyEnded = true;
+        }
+    }
+    if (!anyEnded) return;
+    std::vector<std::pair<std::string, int64_t>> buffs(user.buffs.begin(), user.buffs.end());
+    for (const auto& [id, start] : buffs) {
+        const StaticData::Static_Buff_t* row = StaticDataInterface::BuffInfo().GetDataById(id);
+        if (row && row->continueTime > 0 && start + row->continueTime - now < 0 && FindBuff(id)) RemoveBuff(id);
+    }
+}
+
+// --- feedback ---
+
+void MapController::PlayAnimation(Vec2 worldPosition, const std::string& animationResId, int playTimes) {
+    mFeedback.PlayAnimation(worldPosition, animationResId, playTimes);
+}
+
+void MapController::PlayTouchAnimation() {
+    platform::ui::UiRoot* root = platform::ui::UiRoot::Current();
+    PlayAnimation(platform::ui::ScreenToWorld(root ? root->PointerPosition() : Vec2{}), MapFeedback::kTouchClip, 1);
+}
+
+void MapController::ClearTouchAnimation() { mFeedback.ClearTouchAnimation(); }
+
+void MapController::PlayGetRewardAnimation(const ElementControllerBase* element, int num, const std::string& resPath) {
+    Node* view = element ? element->GetNode() : nullptr;
+    mFeedback.PlayGetRewardAnimation(view ? view->WorldPosition() : Vec2{}, num, resPath);
+}
+
+void MapController::ShowTipById(const ElementControllerBase* element, TipType tipType, const std::string& textId, std::function<void()> callback) {
+    ShowTipText(element, tipType, GameCommonFunction::GetText(textId), std::move(callback));
+}
+
+void MapController::RememberTip(TipType tipType, const std::string& text) {
+    mRecentTips.emplace_back(tipType, text);
+    if (mRecentTips.size() > kTipHistory) mRecentTips.pop_front();
+}
+
+void MapController::ShowTipText(const ElementControllerBase* element, TipType tipType, const std::string& text, std::function<void()> callback) {
+    RememberTip(tipType, text);
+    switch (tipType) {
+        case TipType::BUBBLE_TIP: {
+            Node* view = element ? element->GetNode() : nullptr;
+            Vec2 at = view ? view->WorldPosition() : Vec2{};
+            if (IEventWidgetHost* widgets = EventExecManager::GetInstance().GetWidgetHost())
+                widgets->ShowBubbleText(at.x, at.y, text, kBubbleFontSize);
+            else
+                platform::LogInfo("bubble: " + text);
+            if (callback) callback();
+            return;
+        }
+        case TipType::COMMON_TIP:
+            IMapDialogPresenter::Tip(text);
+            if (callback) callback();
+            return;
+        case TipType::COMMON_POP_TIP:
+            IMapDialogPresenter::Pop(text, std::move(callback));
+            return;
+        default:
+            // Nothing is shown; the caller still goes on, so a waiting event is never stuck.
+            platform::LogError("提示类型错误");
+            if (callback) callback();
+    }
+}
+
+void MapController::PlayHurt() {
+    if (!mHurtObject) return;
+    mHurtObject->Show();
+    std::weak_ptr<Node> weak = mHurtObject->Shared();
+    auto sequence = tween::MakeSequence();
+    sequence->AppendInterval(kHurtTime);
+    sequence->AppendCallback([weak] {
+        if (auto node = weak.lock()) node->Hide();
+    });
+}
+
+// --- what event items ask of the map ---
+
+ElementControllerBase* MapController::FindElement(const EventElementRef& element) const {
+    if (!element.IsSet()) return nullptr;
+    if (ChildMapController* child = GetChildMapCtrl(element.childMapId))
+        if (ElementControllerBase* found = child->GetElement(element.elementId)) return found;
+    for (const auto& entry : mChildMapCtrls)
+        if (ElementControllerBase* found = entry.second->GetElement(element.elementId)) return found;
+    return nullptr;
+}
+
+void MapController::ShowTip(const EventElementRef& element, TipType tipType, const std::string& text, Done done) {
+    ShowTipText(FindElement(element), tipType, text, std::move(done));
+}
+
+void MapController::PlayEffect(const EventElementRef& element, PositionType positionType, const std::string& resId) {
+    Vec2 at = mView ? mView->WorldPosition() : Vec2{};
+    if (positionType == PositionType::ELEMENT)
+        if (ElementControllerBase* found = FindElement(element); found && found->GetNode()) at = found->GetNode()->WorldPosition();
+    PlayAnimation(at, resId, 1);
+}
+
+void MapController::UpgradeElement(const std::string& buildingId) { IMapDialogPresenter::OpenUpgrade(buildingId); }
+
+void MapController::ResetChildMap(const std::string& childMapId) {
+    for (const auto& [id, child] : mChildMapCtrls)
+        if (id == childMapId) child->RestAllElement();
+}
+
+void MapController::SetCoolDown(const EventElementRef& element, int64_t cdSeconds) {
+    if (ElementControllerBase* found = FindElement(element)) found->SetCoolDown(cdSeconds);
+}
+
+void MapController::ResetElement(const EventElementRef& element) {
+    if (ElementControllerBase* found = FindElement(element)) found->ResetElement();
+}
+
+void MapController::ChangeElementPosition(const EventElementRef& element, const std::string& elementId, const MapVector2& position) {
+    ChildMapController* child = GetChildMapCtrl(element.childMapId);
+    if (!child) child = GetCurActiveChildMapCtrl();
+    if (!child) return;
+    EventItemChangePosition change;
+    change.elementID = elementId;
+    change.position = position;
+    child->ChangeElementPosition(change);
+}
+
+// --- automation ---
+
+void MapController::FillAutomationState(platform::Json& state) const {
+    MapDataManager& data = MapDataManager::GetInstance();
+    state["map"] = data.GetMapId();
+    state["child_map"] = data.GetChildMapId();
+    state["map_name"] = mMapNameText && mMapNameText->GetText() ? mMapNameText->GetText()->GetText() : std::string();
+    platform::Json children = platform::Json::array();
+    for (const auto& [id, child] : mChildMapCtrls) {
+        const ChildMapData& childData = child->GetChildMapData();
+        children.push_back({{"id", id}, {"position", {childData.position.x, childData.position.y}}, {"shown", child->GetNode()->ActiveSelf()}});
+    }
+    state["child_maps"] = std::move(children);
+    platform::Json shown = nullptr;
+    if (ChildMapController* current = GetCurActiveChildMapCtrl()) {
+        shown = platform::Json::object();
+        current->FillAutomationState(shown);
+    }
+    state["shown"] = std::move(shown);
+    state["tap_mask"] = mTapMask && mTapMask->ActiveSelf();
+    state["moving"] = mMoveRunning;
+    state["move_kind"] = mMoveKind;
+    state["pending_moves"] = mPendingMoves.size();
+    state["curtain"] = {{"shown", mLoadingWidgetCtrl && mLoadingWidgetCtrl->GetNode()->ActiveSelf()},
+                        {"closed", mLoadingWidgetCtrl && mLoadingWidgetCtrl->IsClosed()},
+                        {"moving", mLoadingWidgetCtrl && mLoadingWidgetCtrl->IsMoving()}};
+    state["enter_main_city"] = mEnterMainCityButton && mEnterMainCityButton->ActiveSelf();
+    state["hurt"] = mHurtObject && mHurtObject->ActiveSelf();
+    platform::Json buffs = platform::Json::array();
+    for (const auto& [id, badge] : mBuffCtrls) buffs.push_back({{"id", id}, {"name", badge->NameText()}, {"left", badge->LeftTimeText()}});
+    state["buffs"] = std::move(buffs);
+    platform::Json tips = platform::Json::array();
+    for (const auto& [type, text] : mRecentTips) tips.push_back({{"type", std::string(EnumName(type))}, {"text", text}});
+    state["tips"] = std::move(tips);
+    state["last_battle_time"] = mLastBattleTime;
+    state["last_collect_time"] = mLastCollectTime;
+    mFeedback.FillAutomationState(state);
+}

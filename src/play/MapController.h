@@ -1,0 +1,174 @@
+#pragma once
+// The big map being played, on the main screen's battle panel: one ChildMapController per child
+// map with exactly one shown, travel between child maps (slide or curtain) and maps, the
+// recovery of troops, attack, defence and workers, the save throttle and its save points, the
+// map-wide messages, the buff badges and the feedback effects (touch effects, reward icons,
+// tips, the hurt flash and the curtain).
+//
+// A behaviour on the battle panel's map node; it builds its layers from MapView.prefab and one
+// ChildMap.prefab per child map.
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "map/EventData.h"
+#include "map/MapEnums.h"
+#include "platform/AutomationChannel.h"
+#include "platform/ui/Behaviour.h"
+#include "events/IEventMapHost.h"
+#include "platform/ui/Geometry.h"
+#include "play/MapFeedback.h"
+#include "shell/Callback.h"
+#include "shell/IMessageHandler.h"
+
+namespace platform::ui {
+class Node;
+}
+namespace StaticData {
+struct Static_Buff_t;
+}
+class BuffController;
+class ChildMapController;
+class ElementControllerBase;
+class WidgetControllerLoading;
+
+class MapController : public platform::ui::Behaviour, public IMessageHandler, public IEventMapHost {
+public:
+    static constexpr const char* kTypeName = "MapController";
+    static constexpr const char* kDefaultBgm = "game_bg2.mp3";
+
+    // The controller of the shown main screen, or nullptr.
+    static MapController* Current();
+
+    void Awake() override;
+    void Start() override;
+    void OnDestroy() override;
+    void MessageCallbackHandler(const std::string& route, const MessagePayload& msg) override;
+
+    // --- the loaded map ---
+    void LoadMap(const std::string& mapId, const std::string& childMapId);
+    void DestroyMap();
+    ChildMapController* GetCurActiveChildMapCtrl() const;
+    ChildMapController* GetChildMapCtrl(const std::string& childMapId) const;
+    const std::vector<std::pair<std::string, ChildMapController*>>& GetChildMapCtrls() const { return mChildMapCtrls; }
+    bool IsAllMonsterDead() const;
+    bool ShowEnterMainCity() const;
+
+    // --- travel ---
+    // Shows another child map: a slide for a neighbour, else (or with isSend) the curtain.
+    // callback (may be empty) runs when the move has ended. A move asked for while another runs
+    // starts when that one has ended.
+    // (MoveChildMap and MoveMap are the event host's operations below.)
+    // MoveMap switches to another map behind the curtain; its callback runs at once, before the
+    // switch (when the move starts, if it had to wait for another).
+    // Closes the curtain, runs the callback behind it after 1 s, opens the curtain again.
+    void JumpMap(std::function<void()> callback);
+    bool IsMoving() const { return mMoveRunning; }
+
+    // --- saves and recovery ---
+    void CheckSaveData(bool force);
+    void RefreshPlayerProperty();
+    // A valid tap on a monster: hit points, attack and defence pause their recovery.
+    void OnPlayerBattle();
+    void OnFocusChanged(bool focused);
+    void OnQuit();
+
+    // --- buffs ---
+    void AddBuff(const std::string& buffId) override;
+    void RemoveBuff(const std::string& buffId) override;
+    void LoadBuff();
+    void ClearMapBuff();
+    void RefreshBuff();
+
+    // --- feedback ---
+    void PlayAnimation(platform::ui::Vec2 worldPosition, const std::string& animationResId, int playTimes);
+    void PlayTouchAnimation();
+    void ClearTouchAnimation();
+    void PlayGetRewardAnimation(const ElementControllerBase* element, int num, const std::string& resPath);
+    void ShowTipById(const ElementControllerBase* element, TipType tipType, const std::string& textId, std::function<void()> callback);
+    // The same with the text already looked up.
+    void ShowTipText(const ElementControllerBase* element, TipType tipType, const std::string& text, std::function<void()> callback);
+    void PlayHurt();
+
+    // --- what event items ask of the map ---
+    void MoveChildMap(const std::string& childMapId, bool isSend, Done done) override;
+    void MoveMap(const std::string& mapId, const std::string& childMapId, Done done) override;
+    void ShowTip(const EventElementRef& element, TipType tipType, const std::string& text, Done done) override;
+    void PlayEffect(const EventElementRef& element, PositionType positionType, const std::string& resId) override;
+    void UpgradeElement(const std::string& buildingId) override;
+    void ResetChildMap(const std::string& childMapId) override;
+    void SetCoolDown(const EventElementRef& element, int64_t cdSeconds) override;
+    void ResetElement(const EventElementRef& element) override;
+    void ChangeElementPosition(const EventElementRef& element, const std::string& elementId, const MapVector2& position) override;
+    ElementControllerBase* FindElement(const EventElementRef& element) const;
+
+    void FillAutomationState(platform::Json& state) const;
+    MapFeedback& Feedback() { return mFeedback; }
+    platform::ui::Node* TapMask() const { return mTapMask; }
+    WidgetControllerLoading* Curtain() const { return mLoadingWidgetCtrl; }
+    float LastBattleTime() const { return mLastBattleTime; }
+    float LastCollectTime() const { return mLastCollectTime; }
+
+private:
+    void OnMapLoaded();
+    // Loads the map's data, falling back to the main city and then the start map; false when
+    // none loads. mapId and childMapId become what was loaded.
+    bool LoadMapData(std::string& mapId, std::string& childMapId);
+    // Builds the child maps and shows childMapId, or the first child map when it names none
+    // (childMapId then becomes that one).
+    void BuildChildMaps(std::string& childMapId);
+    void LoadMap(const std::string& mapId, const std::string& childMapId, bool storePosition);
+    BuffController* FindBuff(const std::string& buffId) const;
+    BuffController* CreateBuff(const StaticData::Static_Buff_t& row);
+    void LayoutBuffs();
+    void OnAllEventsFinished();
+    void OnCheckSaveDataTimer();
+    void OnSaveMapDataTimer();
+    void OnUpdateWorldTimeTimer();
+    void UpdateEnterMainCityButton();
+    void PlayMapMusic();
+    // Moves run one at a time: each waits in the queue until the one before has ended.
+    void RunOrQueueMove(std::function<void()> move);
+    void EndMove();
+    void StartChildMapMove(const std::string& childMapId, bool isSend, std::function<void()> callback);
+    void StartMapMove(const std::string& mapId, const std::string& childMapId, std::function<void()> callback);
+    void SlideChildMaps(ChildMapController& oldMap, ChildMapController& newMap, platform::ui::Vec2 direction,
+                        const std::string& childMapId, std::function<void()> callback);
+
+    platform::ui::Node* mView = nullptr;
+    platform::ui::Node* mChildMapRoot = nullptr;
+    platform::ui::Node* mMapNameText = nullptr;
+    platform::ui::Node* mEnterMainCityButton = nullptr;
+    platform::ui::Node* mTapMask = nullptr;
+    WidgetControllerLoading* mLoadingWidgetCtrl = nullptr;
+    platform::ui::Node* mBuffTemplate = nullptr;
+    platform::ui::Node* mBuffRootNode = nullptr;
+    platform::ui::Node* mHurtObject = nullptr;
+    MapFeedback mFeedback;
+
+    std::vector<std::pair<std::string, ChildMapController*>> mChildMapCtrls;
+    std::vector<std::pair<std::string, BuffController*>> mBuffCtrls;
+
+    Callback mSaveMapDataTimer;
+    int64_t mLastSaveMapTime = 0;
+    Callback mRecoveryPlayerPropertyTimer;
+    float mLastBattleTime = 0;
+    float mLastCollectTime = 0;
+    Callback mBuffRefreshTimer;
+    Callback mUpdateWorldTimeTimer;
+    Callback mCheckSaveDataTimer;
+
+    // The last tips shown, newest last, for the automation state.
+    static constexpr size_t kTipHistory = 8;
+    std::deque<std::pair<TipType, std::string>> mRecentTips;
+    void RememberTip(TipType tipType, const std::string& text);
+
+    bool mMoveRunning = false;
+    bool mDrainingMoves = false;
+    std::deque<std::function<void()>> mPendingMoves;
+    std::string mMoveKind;  // "slide" or "curtain" while a child-map move runs, "map" for a map switch
+};

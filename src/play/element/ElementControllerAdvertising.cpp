@@ -1,0 +1,49 @@
+#include "play/element/ElementControllerAdvertising.h"
+
+#include "platform/Log.h"
+#include "play/element/ElementView.h"
+
+namespace {
+
+const char* CloseName(AdCloseType closeType) {
+    switch (closeType) {
+        case AdCloseType::LOAD_FAILED: return "LOAD_FAILED";
+        case AdCloseType::CLOSE: return "CLOSE";
+        case AdCloseType::FINISHED: return "FINISHED";
+        case AdCloseType::NONE: break;
+    }
+    return "NONE";
+}
+
+}  // namespace
+
+void ElementControllerAdvertising::InitElement(std::shared_ptr<const ElementDataBase> data) {
+    ElementControllerBase::InitElement(std::move(data));
+    ElementView::LayoutName(GetNode(), mNameText, GetElementData().isTextCenter);
+}
+
+void ElementControllerAdvertising::OnVaildTap() {
+    if (!IsElementActive()) return;
+    mWaitingForAd = true;
+    std::weak_ptr<platform::ui::Behaviour> self = weak_from_this();
+    AdManager::GetInstance().ShowRewardAd([self](AdType, AdCloseType closeType) {
+        auto spot = std::static_pointer_cast<ElementControllerAdvertising>(self.lock());
+        if (!spot || !spot->IsAlive()) {
+            platform::LogInfo(std::string("广告结束时广告点已不在，结果不再处理：") + CloseName(closeType));
+            return;
+        }
+        spot->OnAdClosed(closeType);
+    });
+}
+
+void ElementControllerAdvertising::OnAdClosed(AdCloseType closeType) {
+    mWaitingForAd = false;
+    mLastClose = closeType;
+    if (closeType == AdCloseType::FINISHED) ElementControllerBase::OnVaildTap();
+}
+
+void ElementControllerAdvertising::FillAutomationState(platform::Json& state) const {
+    ElementControllerBase::FillAutomationState(state);
+    state["waiting_for_ad"] = mWaitingForAd;
+    state["last_ad_close"] = CloseName(mLastClose);
+}

@@ -1,0 +1,101 @@
+#include "play/element/ElementControllerProduce.h"
+
+#include "platform/ui/Node.h"
+#include "play/PlayViews.h"
+#include "play/element/ElementView.h"
+#include "shell/Config.h"
+#include "shell/SchedulerManager.h"
+
+namespace {
+
+void ShowFile(platform::ui::Node* node, const std::string& fileName) {
+    if (!node || fileName.empty()) return;
+    platform::ui::Image& image = node->GetImage() ? *node->GetImage() : node->AddImage();
+    PlayViews::SetSprite(image, std::string(Config::IMAGE_RES_PATH_ROOT) + fileName + ".png");
+}
+
+}  // namespace
+
+void ElementControllerProduce::Awake() {
+    ElementControllerBase::Awake();
+    mCoolDownTime = PropertyNode("mCoolDownTime");
+}
+
+void ElementControllerProduce::InitElement(std::shared_ptr<const ElementDataBase> data) {
+    mEelementData = std::dynamic_pointer_cast<const ElementDataProduce>(data);
+    if (!mEelementData) mEelementData = std::make_shared<ElementDataProduce>();
+    ElementControllerBase::InitElement(std::move(data));
+    if (platform::ui::Node* view = GetNode()) {
+        ElementView::PinTop(mCoolDownTime, view->size, 2);
+        ElementView::LayoutName(view, mNameText, GetElementData().isTextCenter, mCoolDownTime ? mCoolDownTime->size.y + 2 : 0);
+    }
+    UpdateState();
+}
+
+ProduceState ElementControllerProduce::State() const {
+    return GetRuntimeData() ? ProduceLook::StateOf(*GetRuntimeData()) : ProduceState::IDLE;
+}
+
+void ElementControllerProduce::UpdateState() {
+    ProduceState state = State();
+    ProduceLook look = ProduceLook::For(state, *mEelementData);
+    ShowFile(mBgImage, look.bg);
+    if (mIconImage) {
+        ShowFile(mIconImage, look.icon);
+        // Only the switched-off rule hides the children of a finished element; a producer is
+        // never finished, so the icon follows its look.
+        mIconImage->SetActive(!look.icon.empty() && IsElementActive());
+    }
+    UpdateCoolDownText();
+    SchedulerManager& scheduler = SchedulerManager::GetInstance();
+    if (look.producing) {
+        if (!mUpdateCoolDownTimeTimer)
+            mUpdateCoolDownTimeTimer =
+                scheduler.Scheduler(Callback::Bind<&ElementControllerProduce::UpdateCoolDownText>(this), 1.0f, -1);
+    } else {
+        RemoveTextTimer();
+    }
+}
+
+void ElementControllerProduce::UpdateCoolDownText() {
+    if (mCoolDownTime && mCoolDownTime->GetText() && GetRuntimeData())
+        mCoolDownTime->GetText()->SetText(ProduceLook::Text(State(), GetRuntimeData()->mCoolDown()));
+}
+
+void ElementControllerProduce::SetCoolDown(int64_t coolDown) {
+    ElementControllerBase::SetCoolDown(coolDown);
+    UpdateState();
+}
+
+void ElementControllerProduce::CoolDownEnd() {
+    ElementControllerBase::CoolDownEnd();
+    UpdateState();
+}
+
+bool ElementControllerProduce::OnTap() {
+    if (!ElementControllerBase::OnTap()) return false;
+    if (GetRuntimeData()->mCoolDownEndClicked()) return true;
+    OnCoolDownEndTap();  // collecting the goods is not a valid tap
+    return false;
+}
+
+void ElementControllerProduce::OnCoolDownEndTap() {
+    ElementControllerBase::OnCoolDownEndTap();
+    UpdateState();
+}
+
+void ElementControllerProduce::RemoveTextTimer() {
+    if (mUpdateCoolDownTimeTimer) SchedulerManager::GetInstance().RemoveScheduler(mUpdateCoolDownTimeTimer);
+    mUpdateCoolDownTimeTimer = Callback();
+}
+
+void ElementControllerProduce::OnDestroy() {
+    ElementControllerBase::OnDestroy();
+    RemoveTextTimer();
+}
+
+void ElementControllerProduce::FillAutomationState(platform::Json& state) const {
+    ElementControllerBase::FillAutomationState(state);
+    state["production"] = ProduceLook::StateName(State());
+    state["time_text"] = mCoolDownTime && mCoolDownTime->GetText() ? mCoolDownTime->GetText()->GetText() : std::string();
+}

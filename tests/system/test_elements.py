@@ -1,0 +1,264 @@
+"""The element kinds played headless through the automation channel with a fixed seed, on the
+shipped maps: a monster killed blow by blow against the combat formulas, gathering until the
+workmen run out, a production started, the clock moved on and the goods collected, a stall
+bought empty, a passage that refuses while a monster stands, and an advertising spot whose
+advertisement is cancelled, watched, and finished after the spot is gone."""
+import math
+import struct
+
+from driver import Game
+from test_startup import run_to_main_scene
+
+START_MS = 1781524800000  # 2026-06-15 12:00:00 UTC
+
+
+def f32(x):
+    return struct.unpack("f", struct.pack("f", x))[0]
+
+
+def player_damage(attack, attack_rate, r):
+    """The player's blow, in single precision with the game's grouping, truncated."""
+    rate = f32(1.0 + f32(f32(attack_rate) / 100.0))
+    return math.trunc(f32(rate * f32(f32(f32(r) / 100.0) * f32(attack))))
+
+
+def counter_damage(attack, defense, defense_rate):
+    return max(1, math.trunc(f32(f32(1.0 - f32(f32(defense_rate) / 100.0)) * f32(attack - defense))))
+
+
+class Play:
+    def __init__(self, ctx):
+        self.game = Game(ctx.binary, extra_args=["--seed", "20261224"])
+        self.game.send("set_clock", utc_ms=START_MS)
+        run_to_main_scene(self.game)
+        self.game.step(30)
+        self.log = []
+
+    def state(self):
+        state = self.game.state()
+        self.log += [line["text"] for line in state["log"]]
+        return state
+
+    def elements(self):
+        return {e["id"]: e for e in self.state()["play"]["shown"]["elements"]}
+
+    def element(self, element_id):
+        return self.elements()[element_id]
+
+    def properties(self):
+        return self.state()["player"]["properties"]
+
+    def tap(self, element_id, frames=1):
+        self.game.send("play_tap", element=element_id)
+        self.game.step(frames)
+
+    def texts(self):
+        return [n["text"] for n in self.game.send("ui_nodes")["nodes"] if n.get("text")]
+
+    def said(self, text):
+        """A speech bubble with the text is shown (or, without the bubble widget, logged)."""
+        self.state()
+        return text in self.texts() or "bubble: " + text in self.log
+
+    def settle(self):
+        self.game.step(600, until=("play.moving", False))
+        self.game.step(600, until=("play.curtain.shown", False))
+        self.game.step(5)
+
+    def go(self, child_map, map_id=None):
+        if map_id:
+            self.game.send("play_move_map", map=map_id, child_map=child_map)
+        else:
+            self.game.send("play_move_child_map", child_map=child_map, send=True)
+        self.game.step(5)
+        self.settle()
+        assert self.state()["play"]["child_map"] == child_map
+
+    def kill(self, monster_id):
+        for _ in range(60):
+            if self.element(monster_id)["dead"]:
+                return
+            self.tap(monster_id)
+        raise AssertionError("%s still stands" % monster_id)
+
+    def quit(self):
+        self.game.quit()
+
+
+def test_monster_killed_by_taps_follows_the_formulas(ctx):
+    play = Play(ctx)
+    try:
+        play.go("2")
+        wolf = play.element("m_wolf1")
+        assert (wolf["hp"], wolf["max_hp"], wolf["hp_text"]) == (30, 30, "30/30")
+        start = play.properties()
+        blows = 0
+        while not play.element("m_wolf1")["dead"]:
+            before, monster = play.properties(), play.element("m_wolf1")
+            play.tap("m_wolf1")
+            blows += 1
+            after, hit = play.properties(), play.element("m_wolf1")
+            blow = hit["last_blow"]
+            assert 80 <= blow["r"] <= 119 and 1 <= blow["c"] <= 99, blow
+            damage = player_damage(before["CUR_ATTACK"], before["ATTACK_ADD_RATE"], blow["r"])
+            if blow["c"] <= before["CRIT_RATE"]:
+                damage = math.trunc(damage * 1.5)
+            assert blow["damage"] == damage, (blow, before)
+            left = monster["hp_exact"] - damage
+            assert hit["hp"] == max(math.trunc(left), 0), (hit, monster, damage)
+            assert hit["hp_text"] == "%d/30" % hit["hp"]
+            assert blow["counter_drawn"] == (left >= 0), blow
+            if blow["counter_drawn"] and blow["m"] > before["MISS_RATE"]:
+                expected = counter_damage(wolf["attack"], before["CUR_DEFENSE"], before["DEFENSE_ADD_RATE"])
+                assert after["CUR_HP"] == max(before["CUR_HP"] - expected, 0), (blow, before["CUR_HP"], after["CUR_HP"])
+            else:
+                assert after["CUR_HP"] == before["CUR_HP"]
+            assert hit["taps"] == blows
+            assert blows < 30
+        after = play.properties()
+        assert after["FOOD"] == start["FOOD"] + 8 and after["PRESTIGE"] == start["PRESTIGE"] + 3  # r_wolf
+        play.game.step(2)
+        assert play.element("m_wolf1")["enabled"] is False
+        assert play.state()["map"]["variables"]["parameters"].get("1") == 1  # the wolf's DEAD event ran
+    finally:
+        play.quit()
+
+
+def test_passage_refuses_while_a_monster_stands_and_opens_once_all_fall(ctx):
+    play = Play(ctx)
+    try:
+        play.go("2")
+        passage = play.element("mv_forest_west")
+        assert passage["refuses"] is True
+        play.tap("mv_forest_west", frames=3)
+        assert play.state()["play"]["child_map"] == "2"
+        assert play.element("mv_forest_west")["taps"] == 0
+        assert play.said("野狼还在附近，走不开。")
+        play.kill("m_wolf1")
+        play.game.step(3)
+        assert play.element("mv_forest_west")["refuses"] is True  # the second wolf still stands
+        play.kill("m_wolf2")
+        play.game.step(3)
+        assert play.element("mv_forest_west")["refuses"] is False
+        play.tap("mv_forest_west")
+        play.settle()
+        assert play.state()["play"]["child_map"] == "1"
+    finally:
+        play.quit()
+
+
+def test_gathering_until_the_workmen_run_out(ctx):
+    play = Play(ctx)
+    try:
+        tree = play.element("c_tree1")
+        assert (tree["tap_times"], tree["workmen_per_touch"]) == (5, 2)
+        start = play.properties()
+        assert start["CUR_WORKMAN"] == 10
+        for tap in range(1, 6):
+            play.tap("c_tree1")
+            now = play.properties()
+            assert now["CUR_WORKMAN"] == 10 - 2 * tap, now["CUR_WORKMAN"]
+            assert now["WOOD"] == start["WOOD"] + 5 * tap
+            assert abs(play.element("c_tree1")["bar_share"] - (5 - tap) / 5) < 1e-4
+        assert play.element("c_tree1")["dead"] is True
+        play.game.step(20)
+        assert play.element("c_tree1")["enabled"] is False
+        play.tap("c_tree2", frames=2)
+        assert play.element("c_tree2")["taps"] == 0
+        assert play.properties()["WOOD"] == start["WOOD"] + 25
+        assert "工人不足" in play.texts()
+    finally:
+        play.quit()
+
+
+def test_production_started_clock_moved_on_and_collected(ctx):
+    play = Play(ctx)
+    try:
+        play.go("4", map_id="map2")
+        assert play.element("f_farm")["production"] == "idle"
+        play.tap("f_farm", frames=10)  # its CLICKED event sets a cool-down of 120 s
+        farm = play.element("f_farm")
+        assert farm["production"] == "producing", farm
+        assert farm["time_text"] in ("02分00秒", "01分59秒"), farm["time_text"]
+        play.tap("f_farm", frames=2)  # refused while producing
+        assert play.element("f_farm")["taps"] == 1
+        clock = play.state()["device_clock_ms"]
+        play.game.send("set_clock", utc_ms=clock + 125000)
+        play.go("5")
+        play.go("4")  # the time away counts on arrival
+        farm = play.element("f_farm")
+        assert (farm["production"], farm["time_text"]) == ("produced", "点击收取"), farm
+        food = play.properties()["FOOD"]
+        play.tap("f_farm", frames=10)  # collects: its COOL_DOWN_END_CLICKED event gives 30 food
+        farm = play.element("f_farm")
+        assert (farm["production"], farm["taps"], farm["time_text"]) == ("idle", 1, "")
+        assert play.properties()["FOOD"] == food + 30
+    finally:
+        play.quit()
+
+
+def test_stalls_bought_empty(ctx):
+    play = Play(ctx)
+    try:
+        play.go("5", map_id="map2")
+        start = play.properties()
+        assert start["GOLD"] == 100
+        silk = play.element("p_silk")
+        assert (silk["get_text"], silk["spend_text"], silk["stock"]) == ("商人们喜爱的货物 + 1", " - 60 (0/5) ", 5)
+        play.tap("p_silk")
+        assert play.properties()["GOLD"] == 40 and play.state()["player"]["props"].get("silk") == 1
+        play.tap("p_silk", frames=2)
+        assert "无法购买" in play.texts()
+        assert play.element("p_silk")["sold"] == 1 and play.properties()["GOLD"] == 40
+        for bought in range(1, 4):
+            play.tap("p_food")
+            assert play.properties()["GOLD"] == 40 - 10 * bought
+            assert play.properties()["FOOD"] == start["FOOD"] + 20 * bought
+        food = play.element("p_food")
+        assert (food["stock"], food["enabled"]) == (0, False)
+        play.tap("p_food")
+        assert play.properties()["GOLD"] == 10
+    finally:
+        play.quit()
+
+
+def test_advertisement_cancelled_then_watched_at_a_spot(ctx):
+    play = Play(ctx)
+    try:
+        gold = play.properties()["GOLD"]
+        play.tap("ad_gift", frames=2)
+        assert play.element("ad_gift")["waiting_for_ad"] is True
+        assert play.state()["ads"]["overlay"]["kind"] == "REWARD"
+        play.game.send("ad_close")
+        play.game.step(2)
+        spot = play.element("ad_gift")
+        assert (spot["last_ad_close"], spot["taps"], spot["cool_down"]) == ("CLOSE", 0, 0)
+        assert play.properties()["GOLD"] == gold
+        play.game.step(120)  # the next advertisement loads
+        play.tap("ad_gift", frames=2)
+        play.game.send("ad_watch")
+        play.game.step(5)
+        spot = play.element("ad_gift")
+        assert (spot["last_ad_close"], spot["taps"]) == ("FINISHED", 1)
+        assert play.properties()["GOLD"] == gold + 50  # r_gift
+        assert spot["cool_down"] > 590  # its CLICKED event: come back later
+    finally:
+        play.quit()
+
+
+def test_advertisement_outcome_after_the_spot_is_gone_is_dropped(ctx):
+    play = Play(ctx)
+    try:
+        play.tap("ad_gift", frames=2)
+        assert play.state()["ads"]["overlay"] is not None
+        play.game.send("play_move_map", map="map2", child_map="4")
+        play.game.step(200)
+        gold = play.properties()["GOLD"]
+        play.game.send("ad_watch")
+        play.game.step(5)
+        play.state()
+        assert any("广告点已不在" in text for text in play.log), play.log[-20:]
+        assert play.properties()["GOLD"] == gold
+        assert play.state()["play"]["map"] == "map2"
+    finally:
+        play.quit()

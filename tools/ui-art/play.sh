@@ -1,0 +1,49 @@
+#!/bin/sh
+# The map screen's art: blocked-cell and filler tiles, the plain element frame, the curtain
+# panels, the buff badge, the map-name plate and the sheets of the touch, hit and work effects.
+# Called by generate.sh; same bytes on every run.
+set -eu
+UI=$(cd "$(dirname "$0")/../.." && pwd)/assets/Assets/UI/Image
+mkdir -p "$UI"
+PNG="-define png:exclude-chunks=date,time +set date:create +set date:modify"
+
+# Blocked cells and fillers: a mass of dark rock, stretched over any rectangle (seeded, so the
+# same bytes on every run).
+convert -seed 7 -size 256x256 plasma:gray60-gray30 -colorspace Gray -blur 0x2 +level-colors '#2b2a26','#5a564c' \
+  -fill none -stroke '#6e6a5e' -strokewidth 3 -draw 'rectangle 1,1 254,254' $PNG "$UI/play_block.png"
+# The frame of an element whose kind brings no view of its own.
+convert -size 120x120 xc:none -fill '#2f4a5ad0' -stroke '#a8d0e8' -strokewidth 5 -draw 'roundrectangle 3,3 116,116 18,18' \
+  $PNG "$UI/play_element.png"
+# The ground of a child map: a soft green field with a faint grid of its 21 x 27 cells.
+convert -size 720x900 gradient:'#6f8f4e'-'#4f6e38' -fill none -stroke '#ffffff14' -strokewidth 1 \
+  -draw "$(awk 'BEGIN{for(i=1;i<21;i++){x=int(i*720/21);printf "line %d,0 %d,900 ",x,x} for(j=1;j<27;j++){y=int(j*900/27);printf "line 0,%d 720,%d ",y,y}}')" \
+  $PNG "$UI/play_ground.png"
+# A curtain panel; two of them meet in the middle.
+convert -size 360x900 gradient:'#7a4b26'-'#4a2c14' -fill none -stroke '#2e1a0a' -strokewidth 6 -draw 'rectangle 3,3 356,896' \
+  -stroke '#9a6a3a' -strokewidth 2 -draw 'line 60,0 60,900 line 180,0 180,900 line 300,0 300,900' $PNG "$UI/play_curtain.png"
+# The buff badge and the map-name plate.
+convert -size 150x56 xc:none -fill '#1e3a5cd8' -stroke '#f0c05a' -strokewidth 3 -draw 'roundrectangle 2,2 147,53 14,14' $PNG "$UI/play_buff.png"
+convert -size 320x56 xc:none -fill '#000000a0' -stroke '#f0c05a' -strokewidth 2 -draw 'roundrectangle 1,1 318,54 20,20' $PNG "$UI/play_nameplate.png"
+
+# Effect sheets: eight 64 x 64 frames in a row.
+sheet() { # file frame-command (gets the frame index in $i)
+  out=$1; shift
+  frames=""
+  tmp=$(mktemp -d)
+  i=0
+  while [ $i -lt 8 ]; do
+    eval "$@" "$tmp/f$i.png"
+    frames="$frames $tmp/f$i.png"
+    i=$((i + 1))
+  done
+  # shellcheck disable=SC2086
+  convert $frames +append $PNG "$out"
+  rm -rf "$tmp"
+}
+# A touch: a white ring that widens and fades.
+sheet "$UI/play_fx_touch.png" 'convert -size 64x64 xc:none -fill none -stroke "rgba(255,255,255,$(echo "1 - $i / 8" | bc -l))" -strokewidth 4 -draw "circle 32,32 32,$((28 - i * 3))"'
+# A blow on a monster: a red-orange star burst that grows.
+sheet "$UI/play_fx_hit.png" 'convert -size 64x64 xc:none -fill "rgba(255,$((120 + i * 10)),60,$(echo "1 - $i / 9" | bc -l))" -draw "polygon 32,$((20 - i * 2)) $((36 + i)),28 $((46 + i * 2)),32 $((36 + i)),36 32,$((44 + i * 2)) $((28 - i)),36 $((18 - i * 2)),32 $((28 - i)),28"'
+# Wood chips flying (famu) and sparks of stone (wakuang).
+sheet "$UI/play_fx_chop.png" 'convert -size 64x64 xc:none -fill "#c8914a" -draw "rectangle $((30 - i * 3)),$((30 - i * 2)) $((36 - i * 3)),$((34 - i * 2)) rectangle $((30 + i * 3)),$((28 - i * 3)) $((36 + i * 3)),$((32 - i * 3)) rectangle $((28 + i)),$((34 + i * 3)) $((34 + i)),$((38 + i * 3))"'
+sheet "$UI/play_fx_mine.png" 'convert -size 64x64 xc:none -fill "#ffe680" -draw "circle $((32 - i * 3)),$((32 - i * 2)) $((34 - i * 3)),$((32 - i * 2)) circle $((32 + i * 3)),$((32 - i * 3)) $((34 + i * 3)),$((32 - i * 3)) circle $((32 + i)),$((32 + i * 3)) $((34 + i)),$((32 + i * 3))"'
