@@ -40,20 +40,11 @@ private:
 };
 
 // Faults of the shipped content that the checker found and that are reported to the content's
-// owners: sound steps naming sound-table ids where the step plays a resource path (silent), and
-// produce elements naming image-table ids where the produce look takes picture file names. Any
-// other error fails the test.
+// owners: sound steps naming sound-table ids where the step plays a resource path, so they stay
+// silent. Any other error fails the test.
 const std::set<std::string> kReportedFaults = {
     "Assets/Game/MapData/map1.xml: error: resId \"snd_harvest\" is a row of the sound table, but the step plays a resource path: write \"Assets/Game/Sound/harvest.mp3\" (child map 1 / element e_well / event well_rest / step well_1)",
-    "Assets/Game/MapData/map2.xml: error: producingBgResId \"img_farm\" is a row of the image table, but this field names a picture file: write \"farm\" (child map 4 / element f_farm)",
-    "Assets/Game/MapData/map2.xml: error: producingIconResId \"img_wheat\" is a row of the image table, but this field names a picture file: write \"wheat\" (child map 4 / element f_farm)",
-    "Assets/Game/MapData/map2.xml: error: producedBgResId \"img_farm\" is a row of the image table, but this field names a picture file: write \"farm\" (child map 4 / element f_farm)",
-    "Assets/Game/MapData/map2.xml: error: producedIconResId \"img_wheat\" is a row of the image table, but this field names a picture file: write \"wheat\" (child map 4 / element f_farm)",
     "Assets/Game/MapData/map2.xml: error: resId \"snd_harvest\" is a row of the sound table, but the step plays a resource path: write \"Assets/Game/Sound/harvest.mp3\" (child map 4 / element f_farm / event farm_harvest / step farm_3)",
-    "Assets/Game/MapData/map2.xml: error: producingBgResId \"img_lumber\" is a row of the image table, but this field names a picture file: write \"lumber\" (child map 4 / element f_lumber)",
-    "Assets/Game/MapData/map2.xml: error: producingIconResId \"img_tree\" is a row of the image table, but this field names a picture file: write \"tree\" (child map 4 / element f_lumber)",
-    "Assets/Game/MapData/map2.xml: error: producedBgResId \"img_lumber\" is a row of the image table, but this field names a picture file: write \"lumber\" (child map 4 / element f_lumber)",
-    "Assets/Game/MapData/map2.xml: error: producedIconResId \"img_tree\" is a row of the image table, but this field names a picture file: write \"tree\" (child map 4 / element f_lumber)",
     "Assets/Game/MapData/map2.xml: error: resId \"snd_chop\" is a row of the sound table, but the step plays a resource path: write \"Assets/Game/Sound/chop.mp3\" (child map 4 / element f_lumber / event lumber_collect / step lumber_3)",
 };
 
@@ -130,7 +121,8 @@ const std::vector<Case> kCases = {
       "Assets/Game/Csv/Reward.csv: error: \"99\" is not a player property type (id r_lint_type)",
       "Assets/Game/Csv/Reward.csv: error: prop \"nope\" is not a row of the prop table (id r_lint_prop)",
       "Assets/Game/Csv/Reward.csv: error: the amount \"99999999999\" is not a 32-bit whole number (id r_lint_over)",
-      "Assets/Game/Csv/Reward.csv: error: the property list has 2 types and 1 amounts (id r_lint_pairs)"}},
+      "Assets/Game/Csv/Reward.csv: error: the property list has 2 types and 1 amounts (id r_lint_pairs)",
+      "Assets/Game/Csv/Worker.csv: warning: the game says \"load csv file error\""}},
     {"files",
      {"Assets/Game/Csv/ImageRes.csv: error: fileName names the picture Assets/Game/Image/lint_missing.png, which is not in the tree (id img_lint_missing)",
       "Assets/Game/Csv/ImageRes.csv: error: fileName names the picture Assets/Game/Image/lint_broken.png, which does not decode: cannot decode image Assets/Game/Image/lint_broken.png: Unsupported image format (id img_lint_broken)",
