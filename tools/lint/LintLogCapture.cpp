@@ -4,7 +4,6 @@ LintLogCapture::LintLogCapture(LintReport& report, std::string file, std::string
     : mReport(report), mFile(std::move(file)), mWhere(std::move(where)) {
     mHook = platform::Log::GetInstance().AddHook([this](const platform::LogLine& line) {
         if (line.level == platform::LogLevel::Log) return;
-        ++mCount;
         LintSeverity severity = line.level == platform::LogLevel::Error ? LintSeverity::Error : LintSeverity::Warning;
         mReport.Add({severity, mFile, "the game says \"" + line.text + "\"", mWhere});
     });

@@ -13,13 +13,9 @@ public:
     LintLogCapture(const LintLogCapture&) = delete;
     LintLogCapture& operator=(const LintLogCapture&) = delete;
 
-    // How many warnings and errors were captured so far.
-    int Count() const { return mCount; }
-
 private:
     LintReport& mReport;
     std::string mFile;
     std::string mWhere;
-    int mCount = 0;
     platform::Log::HookId mHook;
 };

@@ -73,7 +73,7 @@ void MapLinter::Run(const std::string& root) {
     CheckStartPosition();
     for (const auto& [id, entry] : mMaps) CheckMap(entry.first, entry.second);
     for (const auto& [id, common] : mCommonEvents) CheckEvent({common.file, nullptr, nullptr, nullptr, "event " + id}, *common.event);
-    CheckCommonEventCycles();
+    CheckEventCycles();
 }
 
 void MapLinter::LoadMaps(const std::string& root) {
@@ -210,6 +210,8 @@ void MapLinter::CheckElement(const Scope& scope, const ElementDataBase& element)
         mReport.Error(scope.file, "iconScale is " + std::to_string(element.iconScale) + "; it must be finite and 0 or more", scope.where);
     CheckCondition(scope, element.showCondition, "showCondition");
     CheckElementKind(scope, element);
+    if (element.type == ElementType::NONE && element.eventDataList && !element.eventDataList->empty())
+        mReport.Warning(scope.file, "an element of type NONE only blocks its cells; its events never run", scope.where);
     if (element.eventDataList)
         for (const EventData& event : *element.eventDataList)
             if (event.eventTriggerType == EventTriggerType::NONE)
@@ -353,8 +355,8 @@ void MapLinter::CheckItem(const Scope& eventScope, const EventData& event, const
     } else if (auto* sound = dynamic_cast<const EventItemPlaySound*>(&item)) {
         CheckSoundPath(scope, sound->resId, "resId");
     } else if (auto* exec = dynamic_cast<const EventItemExecEvent*>(&item)) {
-        if (!mCommonEvents.count(MapText(exec->eventId)))
-            mReport.Error(file, "eventId " + Quote(MapText(exec->eventId)) + " is not a common event; the step is skipped", where);
+        if (RunnableEvents(scope.map, MapText(exec->eventId)).empty())
+            mReport.Error(file, "eventId " + Quote(MapText(exec->eventId)) + " is neither a common event nor an event of the map; the step is skipped", where);
     } else if (auto* upgrade = dynamic_cast<const EventItemUpgrade*>(&item)) {
         tableId(StaticDataInterface::UpGradeInfo().GetMaxDataByID(MapText(upgrade->upgradeId)) != nullptr, upgrade->upgradeId, "upgradeId", "upgrade");
     } else if (auto* resetMap = dynamic_cast<const EventItemReSetMap*>(&item)) {
@@ -483,31 +485,60 @@ void MapLinter::CheckChildMapId(const Scope& scope, const MapData* map, const st
     mReport.Error(scope.file, what + " " + Quote(childMapId) + " is not a child map of any map", scope.where);
 }
 
-// A common event that runs itself, directly or through others, nests until the event engine's
-// depth limit cuts it off.
-void MapLinter::CheckCommonEventCycles() {
-    std::map<std::string, std::vector<std::string>> calls;
-    for (const auto& [id, common] : mCommonEvents)
-        ForEachEventItem(common.event->events, [&, &id = id](const EventItemBase& item) {
+// The events an EXEC_EVENT step may run: the common event of that id, else the event of that id
+// among the map's own events. Keys: "id" for a common event, "mapId/id" for a map's event. A step
+// of a common event may run on any map.
+std::vector<std::string> MapLinter::RunnableEvents(const MapData* map, const std::string& eventId) const {
+    if (mCommonEvents.count(eventId)) return {eventId};
+    std::vector<std::string> keys;
+    for (const auto& [mapId, entry] : mMaps) {
+        if (map && map != &entry.second) continue;
+        if (entry.second.eventDataList)
+            for (const EventData& event : *entry.second.eventDataList)
+                if (MapText(event.id) == eventId) {
+                    keys.push_back(mapId + "/" + eventId);
+                    break;
+                }
+    }
+    return keys;
+}
+
+// An event that runs itself through EXEC_EVENT steps, directly or through others, nests until
+// the event engine's depth limit cuts it off.
+void MapLinter::CheckEventCycles() {
+    struct Node {
+        std::string file;
+        const EventData* event;
+        const MapData* map;  // none for a common event
+        std::vector<std::string> calls;
+    };
+    std::map<std::string, Node> nodes;
+    for (const auto& [id, common] : mCommonEvents) nodes[id] = {common.file, common.event.get(), nullptr, {}};
+    for (const auto& [mapId, entry] : mMaps)
+        if (entry.second.eventDataList)
+            for (const EventData& event : *entry.second.eventDataList)
+                nodes.emplace(mapId + "/" + MapText(event.id), Node{entry.first, &event, &entry.second, {}});
+    for (auto& [key, node] : nodes)
+        ForEachEventItem(node.event->events, [&, &node = node](const EventItemBase& item) {
             if (auto* exec = dynamic_cast<const EventItemExecEvent*>(&item))
-                if (mCommonEvents.count(MapText(exec->eventId))) calls[id].push_back(MapText(exec->eventId));
+                for (std::string& callee : RunnableEvents(node.map, MapText(exec->eventId))) node.calls.push_back(std::move(callee));
         });
     // Depth-first walk with a stack of its own; a call back into the current path is a cycle.
     enum class Mark { New, OnPath, Done };
     std::map<std::string, Mark> marks;
-    for (const auto& [start, common] : mCommonEvents) {
+    for (const auto& [start, startNode] : nodes) {
         if (marks[start] != Mark::New) continue;
         std::vector<std::pair<std::string, size_t>> path{{start, 0}};
         marks[start] = Mark::OnPath;
         while (!path.empty()) {
-            auto& [id, next] = path.back();
-            const std::vector<std::string>& callees = calls[id];
-            if (next == callees.size()) {
+            const std::string id = path.back().first;
+            const std::vector<std::string>& callees = nodes[id].calls;
+            if (path.back().second == callees.size()) {
                 marks[id] = Mark::Done;
                 path.pop_back();
                 continue;
             }
-            const std::string callee = callees[next++];
+            const std::string callee = callees[path.back().second++];
             if (marks[callee] == Mark::OnPath) {
                 std::string chain;
                 bool inCycle = false;
@@ -515,9 +546,8 @@ void MapLinter::CheckCommonEventCycles() {
                     inCycle = inCycle || step.first == callee;
                     if (inCycle) chain += step.first + " -> ";
                 }
-                mReport.Warning(mCommonEvents[callee].file,
-                                "the common event runs itself (" + chain + callee + "); the event engine stops it 64 calls deep",
-                                "event " + callee);
+                mReport.Warning(nodes[callee].file, "the event runs itself (" + chain + callee + "); the event engine stops it 64 calls deep",
+                                "event " + MapText(nodes[callee].event->id));
             } else if (marks[callee] == Mark::New) {
                 marks[callee] = Mark::OnPath;
                 path.emplace_back(callee, 0);

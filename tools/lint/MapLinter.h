@@ -1,7 +1,7 @@
 #pragma once
 // The map files and the common event files: each reads with the game's own reader, and every id
 // an element, event or step names resolves; elements stay inside the grid without overlapping;
-// ids are unique where the game looks them up; gotos find their tag; common events that call
+// ids are unique where the game looks them up; gotos find their tag; events that run
 // themselves are pointed out.
 #include <map>
 #include <memory>
@@ -55,7 +55,8 @@ private:
     void CheckImageFile(const Scope& scope, const std::optional<std::string>& name, const std::string& what);
     void CheckSoundPath(const Scope& scope, const std::optional<std::string>& path, const std::string& what);
     void CheckChildMapId(const Scope& scope, const MapData* map, const std::string& childMapId, const std::string& what);
-    void CheckCommonEventCycles();
+    void CheckEventCycles();
+    std::vector<std::string> RunnableEvents(const MapData* map, const std::string& eventId) const;
 
     const MapData* FindMap(const std::string& mapId) const;
     static const ChildMapData* FindChildMap(const MapData& map, const std::string& childMapId);

@@ -64,6 +64,7 @@ TEST(ContentLinter, ShippedContentHasNoErrorBeyondTheReportedFaults) {
 struct Case {
     const char* fixture;
     std::vector<std::string> expected;
+    std::vector<std::string> absent = {};  // texts no line may hold
 };
 
 const std::vector<Case> kCases = {
@@ -73,6 +74,7 @@ const std::vector<Case> kCases = {
       "Assets/Game/MapData/lint_grid.xml: error: the rectangle (x 0, y 0, 0 x 1) is not inside the 21 x 27 grid (child map 1 / element d)",
       "Assets/Game/MapData/lint_grid.xml: error: the passage leads nowhere: no child map stands at position 0, -1 (child map 1 / element up)",
       "Assets/Game/MapData/lint_grid.xml: error: type MONSTER is stored as the wrong record; it needs xsi:type=\"ElementDataMonster\" (child map 1 / element m)",
+      "Assets/Game/MapData/lint_grid.xml: warning: an element of type NONE only blocks its cells; its events never run (child map 1 / element blk)",
       "Assets/Game/MapData/lint_grid.xml: error: the child map id is used twice in the map (child map 1)",
       "Assets/Game/MapData/lint_grid.xml: error: the child map stands on the same position as child map 1; passages lead only to the first (child map 1)",
       "Assets/Game/MapData/lint_grid.xml: error: the element id is also used in child map 1; element ids must be unique in the map, their saved state is kept under them (child map 1 / element a)"}},
@@ -89,7 +91,7 @@ const std::vector<Case> kCases = {
       "Assets/Game/MapData/lint_refs.xml: error: operatorNumber: UpgradeID \"nope\" is not a building of the upgrade table (child map 1 / element e / event ev / step s1)",
       "Assets/Game/MapData/lint_refs.xml: error: buffId \"nope\" is not a row of the buff table (child map 1 / element e / event ev / step s2)",
       "Assets/Game/MapData/lint_refs.xml: error: upgradeId \"nope\" is not a row of the upgrade table (child map 1 / element e / event ev / step s3)",
-      "Assets/Game/MapData/lint_refs.xml: error: eventId \"nope\" is not a common event; the step is skipped (child map 1 / element e / event ev / step s4)",
+      "Assets/Game/MapData/lint_refs.xml: error: eventId \"nope\" is neither a common event nor an event of the map; the step is skipped (child map 1 / element e / event ev / step s4)",
       "Assets/Game/MapData/lint_refs.xml: error: childMapId \"99\" is not a child map of map \"map1\" (child map 1 / element e / event ev / step s5)",
       "Assets/Game/MapData/lint_refs.xml: error: childMapId \"99\" is not a child map of map \"lint_other_id\" (child map 1 / element e / event ev / step s6)",
       "Assets/Game/MapData/lint_refs.xml: error: condition: a comparison's judgeType is NONE, so the condition never holds (child map 1 / element e / event ev / step s7)",
@@ -103,10 +105,13 @@ const std::vector<Case> kCases = {
       "Assets/Game/MapData/lint_refs.xml: error: elementID \"ghost\" is not an element of child map 1 (child map 1 / element e / event ev / step s12)",
       "Assets/Game/MapData/lint_refs.xml: error: the event id is used twice in one list (child map 1 / element e / event ev)"}},
     {"cycles",
-     {"Assets/Game/CommonEvent/lint_a.xml: warning: the common event runs itself (lint_a -> lint_b -> lint_a); the event engine stops it 64 calls deep (event lint_a)",
-      "Assets/Game/CommonEvent/lint_self.xml: warning: the common event runs itself (lint_self -> lint_self); the event engine stops it 64 calls deep (event lint_self)",
+     {"Assets/Game/CommonEvent/lint_a.xml: warning: the event runs itself (lint_a -> lint_b -> lint_a); the event engine stops it 64 calls deep (event lint_a)",
+      "Assets/Game/CommonEvent/lint_self.xml: warning: the event runs itself (lint_self -> lint_self); the event engine stops it 64 calls deep (event lint_self)",
       "Assets/Game/CommonEvent/lint_broken.xml: error: the common event does not read; the game skips it",
-      "Assets/Game/CommonEvent/lint_twin.xml: error: the id \"lint_a\" is also the id of Assets/Game/CommonEvent/lint_a.xml; two common events with one id stop the game's global data load"}},
+      "Assets/Game/CommonEvent/lint_twin.xml: error: the id \"lint_a\" is also the id of Assets/Game/CommonEvent/lint_a.xml; two common events with one id stop the game's global data load",
+      "Assets/Game/MapData/lint_loop.xml: warning: the event runs itself (lint_loop/loop_a -> lint_loop/loop_a); the event engine stops it 64 calls deep (event loop_a)"},
+     // An EXEC_EVENT step may run an event of its own map.
+     {"lint_loop.xml: error"}},
     {"numbers",
      {"Assets/Game/MapData/lint_numbers.xml: error: tapRequireTime is nan; it must be a finite number of seconds, 0 or more (child map 1 / element e)",
       "Assets/Game/MapData/lint_numbers.xml: error: iconScale is -inf; it must be finite and 0 or more (child map 1 / element e)",
@@ -142,6 +147,8 @@ TEST(ContentLinter, EachBrokenFixtureGivesItsMessages) {
         std::vector<std::string> lines = Lines(ContentLinter::Check(tree.Root(), {}));
         for (const std::string& expected : c.expected)
             EXPECT_NE(std::find(lines.begin(), lines.end(), expected), lines.end()) << c.fixture << ": missing\n" << expected;
+        for (const std::string& absent : c.absent)
+            for (const std::string& line : lines) EXPECT_EQ(line.find(absent), std::string::npos) << c.fixture << ": " << line;
     }
 }
 
