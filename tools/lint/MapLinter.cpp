@@ -157,6 +157,7 @@ void MapLinter::CheckChildMaps(const std::string& file, const MapData& map) {
             mReport.Error(file, "the child map stands on the same position as child map " + place->second +
                                     "; passages lead only to the first", where);
         if (child.moveMask < 0 || child.moveMask > 15) mReport.Error(file, "moveMask is not a sum of 1, 2, 4 and 8", where);
+        else CheckShownExits(file, child, where);
         if (!child.elements) continue;
         // Which element covers each cell, to name both of two overlapping elements.
         std::vector<std::vector<const ElementDataBase*>> cells(MapConstant::MAP_WIDTH_COUNT,
@@ -186,6 +187,19 @@ void MapLinter::CheckChildMaps(const std::string& file, const MapData& map) {
             CheckElement(scope, *element);
         }
     }
+}
+
+// The world map draws a child map's exits from its moveMask; they should be the directions its
+// passages lead.
+void MapLinter::CheckShownExits(const std::string& file, const ChildMapData& child, const std::string& where) {
+    int32_t passages = 0;
+    if (child.elements)
+        for (const auto& element : *child.elements)
+            if (auto* move = dynamic_cast<const ElmentDataMove*>(element.get()))
+                passages |= move->moveMask == MoveMask::NONE ? static_cast<int32_t>(MoveMask::LEFT) : static_cast<int32_t>(move->moveMask);
+    if (passages != child.moveMask)
+        mReport.Warning(file, "moveMask " + std::to_string(child.moveMask) + " shows other exits on the world map than the passages, which make " +
+                                  std::to_string(passages), where);
 }
 
 void MapLinter::CheckElement(const Scope& scope, const ElementDataBase& element) {

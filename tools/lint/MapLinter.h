@@ -42,6 +42,7 @@ private:
     void CheckStartPosition();
     void CheckMap(const std::string& file, const MapData& map);
     void CheckChildMaps(const std::string& file, const MapData& map);
+    void CheckShownExits(const std::string& file, const ChildMapData& child, const std::string& where);
     void CheckElement(const Scope& scope, const ElementDataBase& element);
     void CheckElementKind(const Scope& scope, const ElementDataBase& element);
     void CheckEvents(const Scope& scope, const std::optional<std::vector<EventData>>& events);

@@ -75,6 +75,7 @@ const std::vector<Case> kCases = {
       "Assets/Game/MapData/lint_grid.xml: error: the passage leads nowhere: no child map stands at position 0, -1 (child map 1 / element up)",
       "Assets/Game/MapData/lint_grid.xml: error: type MONSTER is stored as the wrong record; it needs xsi:type=\"ElementDataMonster\" (child map 1 / element m)",
       "Assets/Game/MapData/lint_grid.xml: warning: an element of type NONE only blocks its cells; its events never run (child map 1 / element blk)",
+      "Assets/Game/MapData/lint_grid.xml: warning: moveMask 0 shows other exits on the world map than the passages, which make 1 (child map 1)",
       "Assets/Game/MapData/lint_grid.xml: error: the child map id is used twice in the map (child map 1)",
       "Assets/Game/MapData/lint_grid.xml: error: the child map stands on the same position as child map 1; passages lead only to the first (child map 1)",
       "Assets/Game/MapData/lint_grid.xml: error: the element id is also used in child map 1; element ids must be unique in the map, their saved state is kept under them (child map 1 / element a)"}},
