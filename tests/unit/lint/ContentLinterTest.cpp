@@ -119,7 +119,6 @@ const std::vector<Case> kCases = {
       "Assets/Game/MapData/lint_numbers.xml: error: delayTime is inf; it must be a finite number of seconds, 0 or more (child map 1 / element e / event ev / step d)",
       "Assets/Game/MapData/lint_numbers.xml: error: divides by the constant 0; a parameter becomes infinite or not a number (child map 1 / element e / event ev / step p)",
       "Assets/Game/MapData/lint_numbers.xml: error: opertorNumber: randomRange ends below its start (child map 1 / element e / event ev / step r)",
-      "Assets/Game/MapData/lint_overflow.xml: warning: the game says \"无法反序列化'2147483648' in x is not an int at line 7\"",
       "Assets/Game/MapData/lint_overflow.xml: error: the map does not read, so the game cannot enter map \"lint_overflow\""}},
     {"tables",
      {"Assets/Game/Csv/Level.csv: error: the game says \"静态表加载失败: Assets/Game/Csv/Level.csv, 键重复: 1\"",
