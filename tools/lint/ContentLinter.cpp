@@ -28,7 +28,8 @@ LintReport ContentLinter::Check(const std::string& root, const Options& options)
 
     LintReport sorted;
     std::vector<LintMessage> messages = report.Messages();
-    std::stable_sort(messages.begin(), messages.end(), [](const LintMessage& a, const LintMessage& b) { return a.file < b.file; });
+    std::stable_sort(messages.begin(), messages.end(),
+                     [](const LintMessage& a, const LintMessage& b) { return a.file < b.file; });
     for (LintMessage& message : messages) sorted.Add(std::move(message));
     return sorted;
 }

@@ -33,24 +33,40 @@ struct ElementRecord {
 std::optional<ElementRecord> RecordOf(ElementType type) {
     switch (type) {
     case ElementType::NONE:
-    case ElementType::ADVERTISING: return ElementRecord{&typeid(ElementDataBase), ""};
-    case ElementType::MONSTER: return ElementRecord{&typeid(ElementDataMonster), "ElementDataMonster"};
-    case ElementType::COLLECTION: return ElementRecord{&typeid(ElementDataCollection), "ElementDataCollection"};
-    case ElementType::PRODUCT: return ElementRecord{&typeid(ElementDataProduct), "ElementDataProduct"};
-    case ElementType::NPC: return ElementRecord{&typeid(ElementDataNPC), "ElementDataNPC"};
-    case ElementType::EMPTY: return ElementRecord{&typeid(ElmentDataEmpty), "ElmentDataEmpty"};
-    case ElementType::PRODUCE: return ElementRecord{&typeid(ElementDataProduce), "ElementDataProduce"};
-    case ElementType::MOVE: return ElementRecord{&typeid(ElmentDataMove), "ElmentDataMove"};
+    case ElementType::ADVERTISING:
+        return ElementRecord{&typeid(ElementDataBase), ""};
+    case ElementType::MONSTER:
+        return ElementRecord{&typeid(ElementDataMonster), "ElementDataMonster"};
+    case ElementType::COLLECTION:
+        return ElementRecord{&typeid(ElementDataCollection), "ElementDataCollection"};
+    case ElementType::PRODUCT:
+        return ElementRecord{&typeid(ElementDataProduct), "ElementDataProduct"};
+    case ElementType::NPC:
+        return ElementRecord{&typeid(ElementDataNPC), "ElementDataNPC"};
+    case ElementType::EMPTY:
+        return ElementRecord{&typeid(ElmentDataEmpty), "ElmentDataEmpty"};
+    case ElementType::PRODUCE:
+        return ElementRecord{&typeid(ElementDataProduce), "ElementDataProduce"};
+    case ElementType::MOVE:
+        return ElementRecord{&typeid(ElmentDataMove), "ElmentDataMove"};
+    default:
+        return std::nullopt;  // a kind this checker does not know
     }
-    return std::nullopt;  // a kind this checker does not know
 }
 
 MapVector2 Neighbour(MapVector2 position, MoveMask direction) {
     switch (direction) {
-    case MoveMask::TOP: --position.y; break;
-    case MoveMask::BOTTOM: ++position.y; break;
-    case MoveMask::RIGHT: ++position.x; break;
-    default: --position.x;  // LEFT, and NONE, which the passage also takes to the left
+    case MoveMask::TOP:
+        --position.y;
+        break;
+    case MoveMask::BOTTOM:
+        ++position.y;
+        break;
+    case MoveMask::RIGHT:
+        ++position.x;
+        break;
+    default:
+        --position.x;  // LEFT, and NONE, which the passage also takes to the left
     }
     return position;
 }
@@ -62,7 +78,8 @@ bool InsideGrid(const MapRect& r) {
 }
 
 std::string RectText(const MapRect& r) {
-    return "x " + std::to_string(r.x) + ", y " + std::to_string(r.y) + ", " + std::to_string(r.width) + " x " + std::to_string(r.height);
+    return "x " + std::to_string(r.x) + ", y " + std::to_string(r.y) + ", " + std::to_string(r.width) + " x " +
+           std::to_string(r.height);
 }
 
 }  // namespace
@@ -72,7 +89,8 @@ void MapLinter::Run(const std::string& root) {
     LoadCommonEvents();
     CheckStartPosition();
     for (const auto& [id, entry] : mMaps) CheckMap(entry.first, entry.second);
-    for (const auto& [id, common] : mCommonEvents) CheckEvent({common.file, nullptr, nullptr, nullptr, "event " + id}, *common.event);
+    for (const auto& [id, common] : mCommonEvents)
+        CheckEvent({common.file, nullptr, nullptr, nullptr, "event " + id}, *common.event);
     CheckEventCycles();
 }
 
@@ -84,7 +102,8 @@ void MapLinter::LoadMaps(const std::string& root) {
         std::optional<MapData> map;
         {
             LintLogCapture capture(mReport, file);
-            map = BinarySerializeOpt::XmlDeserializeFromXmlString<MapData>(ResourceManager::GetInstance().LoadResourceEditText(file));
+            map = BinarySerializeOpt::XmlDeserializeFromXmlString<MapData>(
+                ResourceManager::GetInstance().LoadResourceEditText(file));
         }
         if (!map) {
             mReport.Error(file, "the map does not read, so the game cannot enter map " + Quote(mapId));
@@ -104,7 +123,8 @@ void MapLinter::LoadCommonEvents() {
         std::optional<EventData> event;
         {
             LintLogCapture capture(mReport, file);
-            event = BinarySerializeOpt::XmlDeserializeFromXmlString<EventData>(ResourceManager::GetInstance().LoadResourceEditText(file));
+            event = BinarySerializeOpt::XmlDeserializeFromXmlString<EventData>(
+                ResourceManager::GetInstance().LoadResourceEditText(file));
         }
         if (!event) {
             mReport.Error(file, "the common event does not read; the game skips it");
@@ -125,7 +145,8 @@ void MapLinter::CheckStartPosition() {
     const std::string childId = StaticDataInterface::ConfigInfo().GetString("START_CHILD_MAP_ID");
     if (mapId.empty()) return;
     const MapData* map = FindMap(mapId);
-    if (!map) mReport.Error(file, "START_MAP_ID names the map " + Quote(mapId) + ", which has no map file", "id START_MAP_ID");
+    if (!map)
+        mReport.Error(file, "START_MAP_ID names the map " + Quote(mapId) + ", which has no map file", "id START_MAP_ID");
     else if (!childId.empty() && !FindChildMap(*map, childId))
         mReport.Error(file, "START_CHILD_MAP_ID names the child map " + Quote(childId) + ", which map " + Quote(mapId) + " lacks",
                       "id START_CHILD_MAP_ID");
@@ -150,26 +171,36 @@ void MapLinter::CheckChildMaps(const std::string& file, const MapData& map) {
     for (const ChildMapData& child : *map.childs) {
         const std::string childId = MapText(child.id);
         const std::string where = "child map " + childId;
-        if (childId.empty()) mReport.Error(file, "a child map has no id", where);
-        else if (!childIds.insert(childId).second) mReport.Error(file, "the child map id is used twice in the map", where);
+        if (childId.empty())
+            mReport.Error(file, "a child map has no id", where);
+        else if (!childIds.insert(childId).second)
+            mReport.Error(file, "the child map id is used twice in the map", where);
         auto [place, free] = positions.emplace(std::make_pair(child.position.x, child.position.y), childId);
         if (!free)
-            mReport.Error(file, "the child map stands on the same position as child map " + place->second +
-                                    "; passages lead only to the first", where);
-        if (child.moveMask < 0 || child.moveMask > 15) mReport.Error(file, "moveMask is not a sum of 1, 2, 4 and 8", where);
-        else CheckShownExits(file, child, where);
+            mReport.Error(
+                file,
+                "the child map stands on the same position as child map " + place->second + "; passages lead only to the first",
+                where);
+        if (child.moveMask < 0 || child.moveMask > 15)
+            mReport.Error(file, "moveMask is not a sum of 1, 2, 4 and 8", where);
+        else
+            CheckShownExits(file, child, where);
         if (!child.elements) continue;
         // Which element covers each cell, to name both of two overlapping elements.
-        std::vector<std::vector<const ElementDataBase*>> cells(MapConstant::MAP_WIDTH_COUNT,
-                                                                std::vector<const ElementDataBase*>(MapConstant::MAP_HEIGHT_COUNT));
+        std::vector<std::vector<const ElementDataBase*>> cells(
+            MapConstant::MAP_WIDTH_COUNT, std::vector<const ElementDataBase*>(MapConstant::MAP_HEIGHT_COUNT));
         for (const auto& element : *child.elements) {
             if (!element) continue;
             const std::string id = MapText(element->id);
             Scope scope{file, &map, &child, element.get(), Join(where, "element " + Name(element->id))};
-            if (id.empty()) mReport.Error(file, "the element has no id; its saved state needs one", scope.where);
-            else if (auto [other, added] = elementIds.emplace(id, childId); !added)
-                mReport.Error(file, "the element id is also used in child map " + other->second +
-                                        "; element ids must be unique in the map, their saved state is kept under them", scope.where);
+            if (id.empty()) {
+                if (element->type != ElementType::NONE)
+                    mReport.Error(file, "the element has no id; its saved state needs one", scope.where);
+            } else if (auto [other, added] = elementIds.emplace(id, childId); !added)
+                mReport.Error(file,
+                              "the element id is also used in child map " + other->second +
+                                  "; element ids must be unique in the map, their saved state is kept under them",
+                              scope.where);
             const MapRect& r = element->rect;
             if (!InsideGrid(r)) {
                 mReport.Error(file, "the rectangle (" + RectText(r) + ") is not inside the 21 x 27 grid", scope.where);
@@ -179,8 +210,10 @@ void MapLinter::CheckChildMaps(const std::string& file, const MapData& map) {
                     for (int y = r.y; y < r.y + r.height; ++y) {
                         const ElementDataBase*& cell = cells[static_cast<size_t>(x)][static_cast<size_t>(y)];
                         if (cell && overlapped.insert(cell).second)
-                            mReport.Error(file, "the rectangle overlaps element " + Name(cell->id) + " (first at cell " +
-                                                    std::to_string(x) + ", " + std::to_string(y) + ")", scope.where);
+                            mReport.Error(file,
+                                          "the rectangle overlaps element " + Name(cell->id) + " (first at cell " +
+                                              std::to_string(x) + ", " + std::to_string(y) + ")",
+                                          scope.where);
                         cell = element.get();
                     }
             }
@@ -196,32 +229,42 @@ void MapLinter::CheckShownExits(const std::string& file, const ChildMapData& chi
     if (child.elements)
         for (const auto& element : *child.elements)
             if (auto* move = dynamic_cast<const ElmentDataMove*>(element.get()))
-                passages |= move->moveMask == MoveMask::NONE ? static_cast<int32_t>(MoveMask::LEFT) : static_cast<int32_t>(move->moveMask);
+                passages |= move->moveMask == MoveMask::NONE ? static_cast<int32_t>(MoveMask::LEFT)
+                                                             : static_cast<int32_t>(move->moveMask);
     if (passages != child.moveMask)
-        mReport.Warning(file, "moveMask " + std::to_string(child.moveMask) + " shows other exits on the world map than the passages, which make " +
-                                  std::to_string(passages), where);
+        mReport.Warning(file,
+                        "moveMask " + std::to_string(child.moveMask) +
+                            " shows other exits on the world map than the passages, which make " + std::to_string(passages),
+                        where);
 }
 
 void MapLinter::CheckElement(const Scope& scope, const ElementDataBase& element) {
     std::optional<ElementRecord> record = RecordOf(element.type);
     if (record && *record->type != typeid(element)) {
         std::string fix = *record->name ? std::string("xsi:type=\"") + record->name + "\"" : std::string("no xsi:type");
-        mReport.Error(scope.file, "type " + std::string(EnumName(element.type)) + " is stored as the wrong record; it needs " + fix,
+        mReport.Error(scope.file,
+                      "type " + std::string(EnumName(element.type)) + " is stored as the wrong record; it needs " + fix,
                       scope.where);
     }
     mTexts.Check(MapText(element.name), scope.file, scope.where, "name");
     CheckImageId(scope, element.bgResId, "bgResId");
     CheckImageId(scope, element.iconResId, "iconResId");
-    if (element.soundResId && !element.soundResId->empty() && StaticDataInterface::SoundResInfo().GetFileName(*element.soundResId).empty())
+    if (element.soundResId && !element.soundResId->empty() &&
+        StaticDataInterface::SoundResInfo().GetFileName(*element.soundResId).empty())
         mReport.Error(scope.file, "soundResId " + Quote(*element.soundResId) + " is not a row of the sound table", scope.where);
     for (const auto& [reward, what] : {std::make_pair(&element.everyTapRewordId, "everyTapRewordId"),
                                        std::make_pair(&element.finishedTapRewordId, "finishedTapRewordId")})
         if (*reward && !(*reward)->empty() && !StaticDataInterface::RewardInfo().GetData(**reward))
-            mReport.Error(scope.file, std::string(what) + " " + Quote(**reward) + " is not a row of the reward table", scope.where);
+            mReport.Error(scope.file, std::string(what) + " " + Quote(**reward) + " is not a row of the reward table",
+                          scope.where);
     if (!std::isfinite(element.tapRequireTime) || element.tapRequireTime < 0)
-        mReport.Error(scope.file, "tapRequireTime is " + std::to_string(element.tapRequireTime) + "; it must be a finite number of seconds, 0 or more", scope.where);
+        mReport.Error(
+            scope.file,
+            "tapRequireTime is " + std::to_string(element.tapRequireTime) + "; it must be a finite number of seconds, 0 or more",
+            scope.where);
     if (!std::isfinite(element.iconScale) || element.iconScale < 0)
-        mReport.Error(scope.file, "iconScale is " + std::to_string(element.iconScale) + "; it must be finite and 0 or more", scope.where);
+        mReport.Error(scope.file, "iconScale is " + std::to_string(element.iconScale) + "; it must be finite and 0 or more",
+                      scope.where);
     CheckCondition(scope, element.showCondition, "showCondition");
     CheckElementKind(scope, element);
     if (element.type == ElementType::NONE && element.eventDataList && !element.eventDataList->empty())
@@ -239,7 +282,8 @@ void MapLinter::CheckElementKind(const Scope& scope, const ElementDataBase& elem
         if (id && !id->empty() && !StaticDataInterface::PropInfo().GetData(*id))
             mReport.Error(scope.file, what + " " + Quote(*id) + " is not a row of the prop table", scope.where);
     };
-    auto texts = [&](const std::optional<std::string>& a, const std::optional<std::string>& b, const std::optional<std::string>& c) {
+    auto texts = [&](const std::optional<std::string>& a, const std::optional<std::string>& b,
+                     const std::optional<std::string>& c) {
         mTexts.Check(MapText(a), scope.file, scope.where, "textId1");
         mTexts.Check(MapText(b), scope.file, scope.where, "textId2");
         mTexts.Check(MapText(c), scope.file, scope.where, "textId3");
@@ -255,11 +299,14 @@ void MapLinter::CheckElementKind(const Scope& scope, const ElementDataBase& elem
         if (collection->propCount < 0) mReport.Error(scope.file, "propCount is negative", scope.where);
         const std::string& animation = MapText(collection->animationResId);
         if (!animation.empty() && StaticDataInterface::ImageResInfo().GetFileName(animation).empty())
-            mReport.Warning(scope.file, "animationResId " + Quote(animation) + " is not a row of the image table, so no work animation plays", scope.where);
+            mReport.Warning(scope.file,
+                            "animationResId " + Quote(animation) + " is not a row of the image table, so no work animation plays",
+                            scope.where);
     } else if (auto* product = dynamic_cast<const ElementDataProduct*>(&element)) {
         prop(product->propId, "propId");
         if (MapText(product->propId).empty() && product->getPlayerPropertyType == PlayerPropertyType::NONE)
-            mReport.Warning(scope.file, "the product gives nothing: neither propId nor getPlayerPropertyType is set", scope.where);
+            mReport.Warning(scope.file, "the product gives nothing: neither propId nor getPlayerPropertyType is set",
+                            scope.where);
         CheckOperand(scope, product->getCount, "getCount");
         CheckOperand(scope, product->spendNumber, "spendNumber");
         CheckOperand(scope, product->pamarNumber, "pamarNumber");
@@ -274,13 +321,16 @@ void MapLinter::CheckElementKind(const Scope& scope, const ElementDataBase& elem
         CheckImageFile(scope, produce->producedIconResId, "producedIconResId");
     } else if (auto* move = dynamic_cast<const ElmentDataMove*>(&element)) {
         texts(move->textId1, move->textId2, move->textId3);
-        if (move->moveMask == MoveMask::NONE) mReport.Warning(scope.file, "moveMask is NONE; the passage leads to the left", scope.where);
+        if (move->moveMask == MoveMask::NONE)
+            mReport.Warning(scope.file, "moveMask is NONE; the passage leads to the left", scope.where);
         MapVector2 target = Neighbour(scope.child->position, move->moveMask);
         bool found = false;
         for (const ChildMapData& other : *scope.map->childs) found = found || other.position == target;
         if (!found)
-            mReport.Error(scope.file, "the passage leads nowhere: no child map stands at position " + std::to_string(target.x) + ", " +
-                                          std::to_string(target.y), scope.where);
+            mReport.Error(scope.file,
+                          "the passage leads nowhere: no child map stands at position " + std::to_string(target.x) + ", " +
+                              std::to_string(target.y),
+                          scope.where);
     }
 }
 
@@ -290,7 +340,8 @@ void MapLinter::CheckEvents(const Scope& scope, const std::optional<std::vector<
     for (const EventData& event : *events) {
         Scope inner = scope;
         inner.where = Join(scope.where, "event " + Name(event.id));
-        if (event.id && !ids.insert(*event.id).second) mReport.Error(scope.file, "the event id is used twice in one list", inner.where);
+        if (event.id && !ids.insert(*event.id).second)
+            mReport.Error(scope.file, "the event id is used twice in one list", inner.where);
         CheckEvent(inner, event);
     }
 }
@@ -300,8 +351,10 @@ void MapLinter::CheckEvent(const Scope& scope, const EventData& event) {
     std::map<std::string, int> uniqueIds;
     ForEachEventItem(event.events, [&](const EventItemBase& item) {
         if (item.uniqueId && ++uniqueIds[*item.uniqueId] == 2)
-            mReport.Error(scope.file, "the uniqueId is used by more than one step of the event; the goto and the branch splices find only the first",
-                          Join(scope.where, "step " + *item.uniqueId));
+            mReport.Error(
+                scope.file,
+                "the uniqueId is used by more than one step of the event; the goto and the branch splices find only the first",
+                Join(scope.where, "step " + *item.uniqueId));
         CheckItem(scope, event, item);
     });
 }
@@ -312,11 +365,15 @@ void MapLinter::CheckItem(const Scope& eventScope, const EventData& event, const
     const std::string& file = scope.file;
     const std::string& where = scope.where;
     if (item.type != EventType::NONE && !EventItemTypeMatches(item)) {
-        mReport.Error(file, "type " + std::string(EnumName(item.type)) + " does not match the step's xsi:type; the game skips the step", where);
+        mReport.Error(file,
+                      "type " + std::string(EnumName(item.type)) + " does not match the step's xsi:type; the game skips the step",
+                      where);
         return;
     }
     if (item.type == EventType::NONE) mReport.Warning(file, "the step's type is NONE; it does nothing", where);
-    auto text = [&](const std::optional<std::string>& value, const std::string& what) { mTexts.Check(MapText(value), file, where, what); };
+    auto text = [&](const std::optional<std::string>& value, const std::string& what) {
+        mTexts.Check(MapText(value), file, where, what);
+    };
     auto tableId = [&](bool found, const std::optional<std::string>& id, const std::string& what, const std::string& table) {
         if (!found) mReport.Error(file, what + " " + Quote(MapText(id)) + " is not a row of the " + table + " table", where);
     };
@@ -326,21 +383,25 @@ void MapLinter::CheckItem(const Scope& eventScope, const EventData& event, const
     } else if (auto* select = dynamic_cast<const EventItemSelectBranch*>(&item)) {
         text(select->title, "title");
         text(select->text, "text");
-        if (!select->options || select->options->empty()) mReport.Warning(file, "the choice has no option", where);
+        if (!select->options || select->options->empty())
+            mReport.Warning(file, "the choice has no option", where);
         else
             for (const OptionItem& option : *select->options) text(option.optionKey, "option");
     } else if (auto* commit = dynamic_cast<const EventItemCommitPropBranch*>(&item)) {
         if (commit->options)
             for (const OptionItem& option : *commit->options)
                 if (!MapText(option.optionKey).empty())
-                    tableId(StaticDataInterface::PropInfo().GetData(*option.optionKey) != nullptr, option.optionKey, "the option's prop", "prop");
+                    tableId(StaticDataInterface::PropInfo().GetData(*option.optionKey) != nullptr, option.optionKey,
+                            "the option's prop", "prop");
     } else if (auto* parameter = dynamic_cast<const EventItemOperationParameter*>(&item)) {
         CheckOperation(scope, parameter->operatorType, parameter->opertorNumber, "opertorNumber");
     } else if (auto* moveChild = dynamic_cast<const EventItemMoveChildMap*>(&item)) {
         CheckChildMapId(scope, scope.map, MapText(moveChild->childMapId), "childMapId");
     } else if (auto* moveMap = dynamic_cast<const EventItemMoveMap*>(&item)) {
-        if (!FindMap(MapText(moveMap->mapId))) mReport.Error(file, "mapId " + Quote(MapText(moveMap->mapId)) + " has no map file", where);
-        else CheckChildMapId(scope, FindMap(MapText(moveMap->mapId)), MapText(moveMap->childMapId), "childMapId");
+        if (!FindMap(MapText(moveMap->mapId)))
+            mReport.Error(file, "mapId " + Quote(MapText(moveMap->mapId)) + " has no map file", where);
+        else
+            CheckChildMapId(scope, FindMap(MapText(moveMap->mapId)), MapText(moveMap->childMapId), "childMapId");
     } else if (auto* prop = dynamic_cast<const EventItemOperationProp*>(&item)) {
         tableId(StaticDataInterface::PropInfo().GetData(MapText(prop->porpId)) != nullptr, prop->porpId, "porpId", "prop");
         CheckOperation(scope, prop->operatorType, prop->operatorNumber, "operatorNumber");
@@ -352,7 +413,9 @@ void MapLinter::CheckItem(const Scope& eventScope, const EventData& event, const
     } else if (auto* gotoTag = dynamic_cast<const EventItemGotoTag*>(&item)) {
         static const std::vector<std::shared_ptr<EventItemBase>> kNone;
         if (!EventExecutor::GetEventItemBaseByTag(event.events ? *event.events : kNone, MapText(gotoTag->tag)))
-            mReport.Error(file, "the goto's tag " + Quote(MapText(gotoTag->tag)) + " is not a TAG step the goto can reach in this event", where);
+            mReport.Error(
+                file, "the goto's tag " + Quote(MapText(gotoTag->tag)) + " is not a TAG step the goto can reach in this event",
+                where);
     } else if (auto* tag = dynamic_cast<const EventItemTag*>(&item)) {
         if (MapText(tag->tag).empty()) mReport.Warning(file, "the tag is empty", where);
     } else if (auto* tip = dynamic_cast<const EventItemShowTip*>(&item)) {
@@ -363,18 +426,25 @@ void MapLinter::CheckItem(const Scope& eventScope, const EventData& event, const
         text(talk->text, "text");
     } else if (auto* delay = dynamic_cast<const EventItemDelayTime*>(&item)) {
         if (!std::isfinite(delay->delayTime) || delay->delayTime < 0)
-            mReport.Error(file, "delayTime is " + std::to_string(delay->delayTime) + "; it must be a finite number of seconds, 0 or more", where);
+            mReport.Error(
+                file, "delayTime is " + std::to_string(delay->delayTime) + "; it must be a finite number of seconds, 0 or more",
+                where);
     } else if (auto* bgm = dynamic_cast<const EventItemOperationBGM*>(&item)) {
         if (bgm->resId && !bgm->resId->empty()) CheckSoundPath(scope, bgm->resId, "resId");
     } else if (auto* sound = dynamic_cast<const EventItemPlaySound*>(&item)) {
         CheckSoundPath(scope, sound->resId, "resId");
     } else if (auto* exec = dynamic_cast<const EventItemExecEvent*>(&item)) {
         if (RunnableEvents(scope.map, MapText(exec->eventId)).empty())
-            mReport.Error(file, "eventId " + Quote(MapText(exec->eventId)) + " is neither a common event nor an event of the map; the step is skipped", where);
+            mReport.Error(file,
+                          "eventId " + Quote(MapText(exec->eventId)) +
+                              " is neither a common event nor an event of the map; the step is skipped",
+                          where);
     } else if (auto* upgrade = dynamic_cast<const EventItemUpgrade*>(&item)) {
-        tableId(StaticDataInterface::UpGradeInfo().GetMaxDataByID(MapText(upgrade->upgradeId)) != nullptr, upgrade->upgradeId, "upgradeId", "upgrade");
+        tableId(StaticDataInterface::UpGradeInfo().GetMaxDataByID(MapText(upgrade->upgradeId)) != nullptr, upgrade->upgradeId,
+                "upgradeId", "upgrade");
     } else if (auto* resetMap = dynamic_cast<const EventItemReSetMap*>(&item)) {
-        if (!FindMap(MapText(resetMap->mapId))) mReport.Error(file, "mapId " + Quote(MapText(resetMap->mapId)) + " has no map file", where);
+        if (!FindMap(MapText(resetMap->mapId)))
+            mReport.Error(file, "mapId " + Quote(MapText(resetMap->mapId)) + " has no map file", where);
     } else if (auto* resetChild = dynamic_cast<const EventItemReSetChildMap*>(&item)) {
         CheckChildMapId(scope, scope.map, MapText(resetChild->childMapId), "childMapId");
     } else if (auto* aside = dynamic_cast<const EventItemPlayAside*>(&item)) {
@@ -385,17 +455,22 @@ void MapLinter::CheckItem(const Scope& eventScope, const EventData& event, const
             for (const auto& element : *scope.child->elements)
                 if (element && element->id == change->elementID) target = element.get();
             if (!target) {
-                mReport.Error(file, "elementID " + Quote(MapText(change->elementID)) + " is not an element of child map " +
-                                        MapText(scope.child->id), where);
+                mReport.Error(file,
+                              "elementID " + Quote(MapText(change->elementID)) + " is not an element of child map " +
+                                  MapText(scope.child->id),
+                              where);
             } else if (!InsideGrid({change->position.x, change->position.y, target->rect.width, target->rect.height})) {
-                mReport.Error(file, "the new position " + std::to_string(change->position.x) + ", " + std::to_string(change->position.y) +
-                                        " puts the element outside the 21 x 27 grid", where);
+                mReport.Error(file,
+                              "the new position " + std::to_string(change->position.x) + ", " +
+                                  std::to_string(change->position.y) + " puts the element outside the 21 x 27 grid",
+                              where);
             }
         }
     } else if (auto* add = dynamic_cast<const EventItemAddBuff*>(&item)) {
         tableId(StaticDataInterface::BuffInfo().GetDataById(MapText(add->buffId)) != nullptr, add->buffId, "buffId", "buff");
     } else if (auto* remove = dynamic_cast<const EventItemRemoveBuff*>(&item)) {
-        tableId(StaticDataInterface::BuffInfo().GetDataById(MapText(remove->buffId)) != nullptr, remove->buffId, "buffId", "buff");
+        tableId(StaticDataInterface::BuffInfo().GetDataById(MapText(remove->buffId)) != nullptr, remove->buffId, "buffId",
+                "buff");
     } else if (auto* judge = dynamic_cast<const EventItemConditionSwitch*>(&item)) {
         if (judge->judgeItems)
             for (const JudgeItem& entry : *judge->judgeItems)
@@ -421,14 +496,19 @@ void MapLinter::CheckOperand(const Scope& scope, const std::optional<OperatorNum
     if (!operand) return;
     const std::string& file = scope.file;
     switch (operand->operatorNumberType) {
-    case OperatorNumberType::NONE: mReport.Error(file, what + ": operatorNumberType is NONE; the game reads 0 and logs an error", scope.where); break;
+    case OperatorNumberType::NONE:
+        mReport.Error(file, what + ": operatorNumberType is NONE; the game reads 0 and logs an error", scope.where);
+        break;
     case OperatorNumberType::PROP:
         if (!StaticDataInterface::PropInfo().GetData(MapText(operand->propID)))
-            mReport.Error(file, what + ": propID " + Quote(MapText(operand->propID)) + " is not a row of the prop table", scope.where);
+            mReport.Error(file, what + ": propID " + Quote(MapText(operand->propID)) + " is not a row of the prop table",
+                          scope.where);
         break;
     case OperatorNumberType::UPGRADE:
         if (!StaticDataInterface::UpGradeInfo().GetMaxDataByID(MapText(operand->UpgradeID)))
-            mReport.Error(file, what + ": UpgradeID " + Quote(MapText(operand->UpgradeID)) + " is not a building of the upgrade table", scope.where);
+            mReport.Error(file,
+                          what + ": UpgradeID " + Quote(MapText(operand->UpgradeID)) + " is not a building of the upgrade table",
+                          scope.where);
         break;
     case OperatorNumberType::PLAYER_PROPERTY:
         if (operand->playerPropertyType == PlayerPropertyType::NONE)
@@ -440,13 +520,15 @@ void MapLinter::CheckOperand(const Scope& scope, const std::optional<OperatorNum
         else if (operand->randomRange.end == INT32_MAX && operand->randomRange.start == INT32_MAX)
             mReport.Error(file, what + ": randomRange start + 1 overflows", scope.where);
         break;
-    default: break;
+    default:
+        break;
     }
 }
 
 void MapLinter::CheckOperation(const Scope& scope, OperatorType operatorType, const std::optional<OperatorNumber>& operand,
                                const std::string& what) {
-    if (operatorType == OperatorType::NONE) mReport.Warning(scope.file, "operatorType is NONE, so the step changes nothing", scope.where);
+    if (operatorType == OperatorType::NONE)
+        mReport.Warning(scope.file, "operatorType is NONE, so the step changes nothing", scope.where);
     if (!operand) mReport.Error(scope.file, what + " is missing; the step uses 0", scope.where);
     CheckOperand(scope, operand, what);
     bool divides = operatorType == OperatorType::DIVIDE || operatorType == OperatorType::MODULO;
@@ -464,8 +546,10 @@ void MapLinter::CheckImageFile(const Scope& scope, const std::optional<std::stri
     if (!name || name->empty()) return;
     std::string path = Config::IMAGE_RES_PATH_ROOT + *name + ".png";
     if (!mFiles.Exists(path) && !StaticDataInterface::ImageResInfo().GetFileName(*name).empty()) {
-        mReport.Error(scope.file, what + " " + Quote(*name) + " is a row of the image table, but this field names a picture file: write " +
-                                      Quote(StaticDataInterface::ImageResInfo().GetFileName(*name)), scope.where);
+        mReport.Error(scope.file,
+                      what + " " + Quote(*name) + " is a row of the image table, but this field names a picture file: write " +
+                          Quote(StaticDataInterface::ImageResInfo().GetFileName(*name)),
+                      scope.where);
         return;
     }
     mFiles.Check(AssetFileChecker::Kind::Image, path, scope.file, scope.where, what);
@@ -480,8 +564,10 @@ void MapLinter::CheckSoundPath(const Scope& scope, const std::optional<std::stri
     }
     const std::string fileName = StaticDataInterface::SoundResInfo().GetFileName(text);
     if (!mFiles.Exists(text) && !fileName.empty()) {
-        mReport.Error(scope.file, what + " " + Quote(text) + " is a row of the sound table, but the step plays a resource path: write " +
-                                      Quote(Config::SOUND_RES_PATH_ROOT + fileName + ".mp3"), scope.where);
+        mReport.Error(scope.file,
+                      what + " " + Quote(text) + " is a row of the sound table, but the step plays a resource path: write " +
+                          Quote(Config::SOUND_RES_PATH_ROOT + fileName + ".mp3"),
+                      scope.where);
         return;
     }
     mFiles.Check(AssetFileChecker::Kind::Sound, text, scope.file, scope.where, what);
@@ -491,7 +577,8 @@ void MapLinter::CheckSoundPath(const Scope& scope, const std::optional<std::stri
 void MapLinter::CheckChildMapId(const Scope& scope, const MapData* map, const std::string& childMapId, const std::string& what) {
     if (map) {
         if (!FindChildMap(*map, childMapId))
-            mReport.Error(scope.file, what + " " + Quote(childMapId) + " is not a child map of map " + Quote(MapText(map->id)), scope.where);
+            mReport.Error(scope.file, what + " " + Quote(childMapId) + " is not a child map of map " + Quote(MapText(map->id)),
+                          scope.where);
         return;
     }
     for (const auto& [id, entry] : mMaps)
@@ -535,7 +622,8 @@ void MapLinter::CheckEventCycles() {
     for (auto& [key, node] : nodes)
         ForEachEventItem(node.event->events, [&, &node = node](const EventItemBase& item) {
             if (auto* exec = dynamic_cast<const EventItemExecEvent*>(&item))
-                for (std::string& callee : RunnableEvents(node.map, MapText(exec->eventId))) node.calls.push_back(std::move(callee));
+                for (std::string& callee : RunnableEvents(node.map, MapText(exec->eventId)))
+                    node.calls.push_back(std::move(callee));
         });
     // Depth-first walk with a stack of its own; a call back into the current path is a cycle.
     enum class Mark { New, OnPath, Done };
@@ -560,7 +648,8 @@ void MapLinter::CheckEventCycles() {
                     inCycle = inCycle || step.first == callee;
                     if (inCycle) chain += step.first + " -> ";
                 }
-                mReport.Warning(nodes[callee].file, "the event runs itself (" + chain + callee + "); the event engine stops it 64 calls deep",
+                mReport.Warning(nodes[callee].file,
+                                "the event runs itself (" + chain + callee + "); the event engine stops it 64 calls deep",
                                 "event " + MapText(nodes[callee].event->id));
             } else if (marks[callee] == Mark::New) {
                 marks[callee] = Mark::OnPath;

@@ -51,7 +51,8 @@ private:
     void CheckCondition(const Scope& scope, const std::optional<Condition>& condition, const std::string& what);
     void CheckComparison(const Scope& scope, const OperatorNumberCondition& comparison, const std::string& what);
     void CheckOperand(const Scope& scope, const std::optional<OperatorNumber>& operand, const std::string& what);
-    void CheckOperation(const Scope& scope, OperatorType operatorType, const std::optional<OperatorNumber>& operand, const std::string& what);
+    void CheckOperation(const Scope& scope, OperatorType operatorType, const std::optional<OperatorNumber>& operand,
+                        const std::string& what);
     void CheckImageId(const Scope& scope, const std::optional<std::string>& id, const std::string& what);
     void CheckImageFile(const Scope& scope, const std::optional<std::string>& name, const std::string& what);
     void CheckSoundPath(const Scope& scope, const std::optional<std::string>& path, const std::string& what);

@@ -8,11 +8,13 @@
 #include "shell/PlayerPropertyType.h"
 #include "shell/Utils.h"
 
-void ShownTextChecker::Check(const std::string& text, const std::string& file, const std::string& where, const std::string& what) {
+void ShownTextChecker::Check(const std::string& text, const std::string& file, const std::string& where,
+                             const std::string& what) {
     if (text.empty()) return;
     if (!StaticDataInterface::TextInfo().GetData(text)) {
         if (mListEach)
-            mReport.Warning(file, what + " \"" + text + "\" has no row in the texts table, so the other languages show nothing", where);
+            mReport.Warning(file, what + " \"" + text + "\" has no row in the texts table, so the other languages show nothing",
+                            where);
         else
             mUntranslated[file].insert(text);
     }
@@ -21,14 +23,16 @@ void ShownTextChecker::Check(const std::string& text, const std::string& file, c
 
 void ShownTextChecker::Finish() {
     for (const auto& [file, texts] : mUntranslated)
-        mReport.Warning(file, std::to_string(texts.size()) + " shown texts have no row in the texts table, so the other languages show nothing (" +
+        mReport.Warning(file, std::to_string(texts.size()) +
+                                  " shown texts have no row in the texts table, so the other languages show nothing (" +
                                   "one is \"" + *texts.begin() + "\"; --texts lists each)");
     mUntranslated.clear();
 }
 
 void ShownTextChecker::CheckTags(const std::string& text, const std::string& file, const std::string& where,
                                  const std::string& what) {
-    static constexpr std::array<std::string_view, 4> kKinds = {"parameter", "globalParameter", "playerPropertyType", "buildingLevel"};
+    static constexpr std::array<std::string_view, 4> kKinds = {"parameter", "globalParameter", "playerPropertyType",
+                                                               "buildingLevel"};
     for (size_t open = text.find('<'); open != std::string::npos; open = text.find('<', open + 1)) {
         std::string_view rest = std::string_view(text).substr(open + 1);
         std::string_view kind;
@@ -37,7 +41,10 @@ void ShownTextChecker::CheckTags(const std::string& text, const std::string& fil
         if (kind.empty()) continue;
         size_t close = text.find('>', open);
         if (close == std::string::npos) {
-            mReport.Error(file, what + " \"" + text + "\": the tag <" + std::string(kind) + ": has no \">\", so it and the tags after it show as written", where);
+            mReport.Error(file,
+                          what + " \"" + text + "\": the tag <" + std::string(kind) +
+                              ": has no \">\", so it and the tags after it show as written",
+                          where);
             return;
         }
         std::vector<std::string> parts;

@@ -70,17 +70,23 @@ void TableLinter::CheckConfig() {
                             "START_FOOD", "START_WOOD", "START_STONE", "START_IRON", "START_PEOPLE", "RECOVERY_HP",
                             "START_FOOD_WH", "START_STONE_WH", "START_WOOD_WH", "START_IRON_WH", "START_GOLD_WH"}) {
         int32_t value = 0;
-        if (!config.GetAllData().count(key)) mReport.Error(file, "the game reads this key, which the table lacks", Id(key));
-        else if (!ParseTableInt(config.GetString(key), value)) mReport.Error(file, "the value is not a whole number", Id(key));
-        else if (value < 0) mReport.Warning(file, "the value is negative", Id(key));
+        if (!config.GetAllData().count(key))
+            mReport.Error(file, "the game reads this key, which the table lacks", Id(key));
+        else if (!ParseTableInt(config.GetString(key), value))
+            mReport.Error(file, "the value is not a whole number", Id(key));
+        else if (value < 0)
+            mReport.Warning(file, "the value is negative", Id(key));
     }
     for (const char* key : {"RECOVERY_HP_PERCENT", "RECOVERY_MONSTER_ATTACK", "RECOVERY_MONSTER_DEFENSE",
                             "RECOVERY_WORKMAN_PERCENT", "RECOVERY_PEOPLE_PERCENT", "RECOVERY_MONSTER_HP",
                             "WIDGET_BUBBLE_DELAYTIME", "WIDGET_TALK_TEXT_IGNORE", "WIDGET_TALK_TEXT_EXTRA_IGNORE"}) {
         float value = 0;
-        if (!config.GetAllData().count(key)) mReport.Error(file, "the game reads this key, which the table lacks", Id(key));
-        else if (!ParseTableFloat(config.GetString(key), value)) mReport.Error(file, "the value is not a decimal number", Id(key));
-        else if (value <= 0) mReport.Warning(file, "the value is not above 0", Id(key));
+        if (!config.GetAllData().count(key))
+            mReport.Error(file, "the game reads this key, which the table lacks", Id(key));
+        else if (!ParseTableFloat(config.GetString(key), value))
+            mReport.Error(file, "the value is not a decimal number", Id(key));
+        else if (value <= 0)
+            mReport.Warning(file, "the value is not above 0", Id(key));
     }
     for (const char* key : {"START_MAP_ID", "START_CHILD_MAP_ID"})
         if (config.GetString(key).empty()) mReport.Error(file, "the game reads this key, which is missing or empty", Id(key));
@@ -89,13 +95,19 @@ void TableLinter::CheckConfig() {
 void TableLinter::CheckResources() {
     const std::string images = TableFile("ImageRes");
     for (const auto& [id, row] : StaticDataInterface::ImageResInfo().GetAllData()) {
-        if (row.fileName.empty()) mReport.Error(images, "fileName is empty", Id(id));
-        else mFiles.Check(AssetFileChecker::Kind::Image, Config::IMAGE_RES_PATH_ROOT + row.fileName + ".png", images, Id(id), "fileName");
+        if (row.fileName.empty())
+            mReport.Error(images, "fileName is empty", Id(id));
+        else
+            mFiles.Check(AssetFileChecker::Kind::Image, Config::IMAGE_RES_PATH_ROOT + row.fileName + ".png", images, Id(id),
+                         "fileName");
     }
     const std::string sounds = TableFile("SoundRes");
     for (const auto& [id, row] : StaticDataInterface::SoundResInfo().GetAllData()) {
-        if (row.fileName.empty()) mReport.Error(sounds, "fileName is empty", Id(id));
-        else mFiles.Check(AssetFileChecker::Kind::Sound, Config::SOUND_RES_PATH_ROOT + row.fileName + ".mp3", sounds, Id(id), "fileName");
+        if (row.fileName.empty())
+            mReport.Error(sounds, "fileName is empty", Id(id));
+        else
+            mFiles.Check(AssetFileChecker::Kind::Sound, Config::SOUND_RES_PATH_ROOT + row.fileName + ".mp3", sounds, Id(id),
+                         "fileName");
         if (row.volume <= 0) mReport.Warning(sounds, "volume is not above 0, so the sound is silent", Id(id));
     }
 }
@@ -103,8 +115,11 @@ void TableLinter::CheckResources() {
 void TableLinter::CheckPropsAndShop() {
     const std::string props = TableFile("Prop");
     for (const auto& [id, row] : StaticDataInterface::PropInfo().GetAllData()) {
-        if (row.imageId.empty()) mReport.Error(props, "imageId is empty", Id(id));
-        else mFiles.Check(AssetFileChecker::Kind::Image, Config::IMAGE_RES_PATH_ROOT + row.imageId + ".png", props, Id(id), "imageId");
+        if (row.imageId.empty())
+            mReport.Error(props, "imageId is empty", Id(id));
+        else
+            mFiles.Check(AssetFileChecker::Kind::Image, Config::IMAGE_RES_PATH_ROOT + row.imageId + ".png", props, Id(id),
+                         "imageId");
         mTexts.Check(row.name, props, Id(id), "name");
         mTexts.Check(row.describe, props, Id(id), "describe");
     }
@@ -114,8 +129,11 @@ void TableLinter::CheckPropsAndShop() {
             mReport.Error(shop, "propId \"" + row.propId + "\" is not a row of the prop table", Id(row.id));
         if (row.price <= 0) mReport.Error(shop, "price is not above 0", Id(row.id));
         if (row.count <= 0) mReport.Error(shop, "count is not above 0", Id(row.id));
-        if (row.icon.empty()) mReport.Error(shop, "icon is empty", Id(row.id));
-        else mFiles.Check(AssetFileChecker::Kind::Image, Config::IMAGE_RES_PATH_ROOT + row.icon + ".png", shop, Id(row.id), "icon");
+        if (row.icon.empty())
+            mReport.Error(shop, "icon is empty", Id(row.id));
+        else
+            mFiles.Check(AssetFileChecker::Kind::Image, Config::IMAGE_RES_PATH_ROOT + row.icon + ".png", shop, Id(row.id),
+                         "icon");
         mTexts.Check(row.productName, shop, Id(row.id), "productName");
         mTexts.Check(row.describe, shop, Id(row.id), "describe");
     }
@@ -148,8 +166,10 @@ void TableLinter::CheckUpgrades() {
         const StaticData::Static_Upgrade_t& row = upgrades.GetDataByIndex(i);
         std::string where = "id " + row.id + ", level " + std::to_string(row.level);
         if (row.level != lastLevel[row.id] + 1)
-            mReport.Error(file, "the levels of a building must run 1, 2, 3 ... in file order; expected level " +
-                                    std::to_string(lastLevel[row.id] + 1), where);
+            mReport.Error(file,
+                          "the levels of a building must run 1, 2, 3 ... in file order; expected level " +
+                              std::to_string(lastLevel[row.id] + 1),
+                          where);
         lastLevel[row.id] = row.level;
         CheckPropertyList(file, where, row.spendPropertyTypes, row.spendPropertyNumbers);
         CheckPropList(file, where, row.spendPropIds, row.spendPropNumbers);
@@ -191,7 +211,9 @@ void TableLinter::CheckPropertyList(const std::string& file, const std::string& 
                                     const std::string& numbers) {
     std::vector<std::string> t = Split(types), n = Split(numbers);
     if (t.size() != n.size())
-        mReport.Error(file, "the property list has " + std::to_string(t.size()) + " types and " + std::to_string(n.size()) + " amounts", where);
+        mReport.Error(file,
+                      "the property list has " + std::to_string(t.size()) + " types and " + std::to_string(n.size()) + " amounts",
+                      where);
     for (const std::string& type : t) {
         int32_t value = 0;
         if (!ParseTableInt(type, value) || value < 1 || value >= kPlayerPropertyTypeCount)
@@ -199,20 +221,27 @@ void TableLinter::CheckPropertyList(const std::string& file, const std::string& 
     }
     for (const std::string& number : n) {
         int32_t value = 0;
-        if (!ParseTableInt(number, value)) mReport.Error(file, "the amount \"" + number + "\" is not a 32-bit whole number", where);
-        else if (value <= 0) mReport.Warning(file, "the amount " + number + " is not above 0", where);
+        if (!ParseTableInt(number, value))
+            mReport.Error(file, "the amount \"" + number + "\" is not a 32-bit whole number", where);
+        else if (value <= 0)
+            mReport.Warning(file, "the amount " + number + " is not above 0", where);
     }
 }
 
-void TableLinter::CheckPropList(const std::string& file, const std::string& where, const std::string& ids, const std::string& numbers) {
+void TableLinter::CheckPropList(const std::string& file, const std::string& where, const std::string& ids,
+                                const std::string& numbers) {
     std::vector<std::string> p = Split(ids), n = Split(numbers);
     if (p.size() != n.size())
-        mReport.Error(file, "the prop list has " + std::to_string(p.size()) + " props and " + std::to_string(n.size()) + " counts", where);
+        mReport.Error(
+            file, "the prop list has " + std::to_string(p.size()) + " props and " + std::to_string(n.size()) + " counts", where);
     for (const std::string& id : p)
-        if (!StaticDataInterface::PropInfo().GetData(id)) mReport.Error(file, "prop \"" + id + "\" is not a row of the prop table", where);
+        if (!StaticDataInterface::PropInfo().GetData(id))
+            mReport.Error(file, "prop \"" + id + "\" is not a row of the prop table", where);
     for (const std::string& number : n) {
         int32_t value = 0;
-        if (!ParseTableInt(number, value)) mReport.Error(file, "the count \"" + number + "\" is not a 32-bit whole number", where);
-        else if (value <= 0) mReport.Warning(file, "the count " + number + " is not above 0", where);
+        if (!ParseTableInt(number, value))
+            mReport.Error(file, "the count \"" + number + "\" is not a 32-bit whole number", where);
+        else if (value <= 0)
+            mReport.Warning(file, "the count " + number + " is not above 0", where);
     }
 }

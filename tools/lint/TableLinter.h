@@ -26,7 +26,8 @@ private:
     void CheckLevelsWorkersTexts();
 
     // A ";" list of player property types paired with a list of amounts.
-    void CheckPropertyList(const std::string& file, const std::string& where, const std::string& types, const std::string& numbers);
+    void CheckPropertyList(const std::string& file, const std::string& where, const std::string& types,
+                           const std::string& numbers);
     // A ";" list of prop ids paired with a list of counts.
     void CheckPropList(const std::string& file, const std::string& where, const std::string& ids, const std::string& numbers);
 

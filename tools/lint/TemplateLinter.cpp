@@ -29,7 +29,8 @@ void TemplateLinter::Run(const std::string& root) {
             if (const platform::ui::Image* image = node->GetImage(); image && !image->SpritePath().empty())
                 mFiles.Check(AssetFileChecker::Kind::Image, image->SpritePath(), file, "node " + path, "sprite");
             const auto& children = node->Children();
-            for (auto it = children.rbegin(); it != children.rend(); ++it) stack.emplace_back(it->get(), path + "/" + (*it)->Name());
+            for (auto it = children.rbegin(); it != children.rend(); ++it)
+                stack.emplace_back(it->get(), path + "/" + (*it)->Name());
         }
     }
 }

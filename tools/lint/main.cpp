@@ -10,9 +10,10 @@
 namespace {
 
 int Usage() {
-    std::fprintf(stderr, "usage: tapmarch-lint [--assets-src DIR] [--texts]\n"
-                         "  --assets-src DIR  the authoring tree holding Assets/ (default: the repository's assets/)\n"
-                         "  --texts           list every shown text that has no row in the texts table\n");
+    std::fprintf(stderr,
+                 "usage: tapmarch-lint [--assets-src DIR] [--texts]\n"
+                 "  --assets-src DIR  the authoring tree holding Assets/ (default: the repository's assets/)\n"
+                 "  --texts           list every shown text that has no row in the texts table\n");
     return 2;
 }
 
