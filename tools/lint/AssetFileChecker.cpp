@@ -26,19 +26,18 @@ const std::string& AssetFileChecker::Problem(Kind kind, const std::string& path)
     std::string& problem = mProblems[path];
     auto bytes = platform::FileSystem::GetInstance().ReadFile(mRoot + "/" + path);
     if (!bytes) return problem = "is not in the tree";
+    platform::ui::Offscreen::Get();  // the headless video and audio drivers
+    if (kind == Kind::Sound && !platform::audio::AudioDevice::GetInstance().Open()) return problem;  // no audio output: untried
     // The decoders log why they fail; the message here says it once, at the reference.
     auto hook = platform::Log::GetInstance().AddHook([&problem](const platform::LogLine& line) {
         if (line.level != platform::LogLevel::Log && problem.empty()) problem = "does not decode: " + line.text;
     });
     bool decoded = false;
-    platform::ui::Offscreen::Get();  // the headless video and audio drivers
     if (kind == Kind::Image) {
         decoded = platform::ui::Sprite::Decode(path, *bytes) != nullptr;
-    } else if (platform::audio::AudioDevice::GetInstance().Open()) {
+    } else {
         auto clip = platform::audio::AudioClip::Decode(path, *bytes);
         decoded = clip && clip->Length() > 0;
-    } else {
-        decoded = true;  // no audio output at all: the sound cannot be tried here
     }
     platform::Log::GetInstance().RemoveHook(hook);
     if (!decoded && problem.empty()) problem = "does not decode";

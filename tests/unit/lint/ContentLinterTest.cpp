@@ -131,6 +131,7 @@ const std::vector<Case> kCases = {
     {"files",
      {"Assets/Game/Csv/ImageRes.csv: error: fileName names the picture Assets/Game/Image/lint_missing.png, which is not in the tree (id img_lint_missing)",
       "Assets/Game/Csv/ImageRes.csv: error: fileName names the picture Assets/Game/Image/lint_broken.png, which does not decode: cannot decode image Assets/Game/Image/lint_broken.png: Unsupported image format (id img_lint_broken)",
+      "Assets/Game/Csv/SoundRes.csv: error: fileName names the sound Assets/Game/Sound/lint_broken.mp3, which does not decode: cannot decode sound Assets/Game/Sound/lint_broken.mp3: Couldn't read first 12 bytes of audio data (id snd_lint_broken)",
       "Assets/UI/Prefab/LintBroken.prefab: error: the template does not read, so the screen cannot open",
       "Assets/UI/Prefab/LintMissingSprite.prefab: warning: the game says \"template Assets/UI/Prefab/LintMissingSprite.prefab: unknown attribute wobble of node Panel\"",
       "Assets/UI/Prefab/LintMissingSprite.prefab: error: sprite names the picture Assets/UI/Image/lint_missing.png, which is not in the tree (node Root/Panel)"}},
