@@ -14,6 +14,7 @@
 #include "map/MapGlobalData.h"
 #include "platform/FileSystem.h"
 #include "shell/Config.h"
+#include "shell/GameConfig.h"
 #include "shell/MapConstant.h"
 
 namespace {
@@ -92,6 +93,7 @@ void MapLinter::Run(const std::string& root) {
     for (const auto& [id, common] : mCommonEvents)
         CheckEvent({common.file, nullptr, nullptr, nullptr, "event " + id}, *common.event);
     CheckEventCycles();
+    CheckReachable();
 }
 
 void MapLinter::LoadMaps(const std::string& root) {
@@ -143,13 +145,83 @@ void MapLinter::CheckStartPosition() {
     const std::string file = TableFile("Config");
     const std::string mapId = StaticDataInterface::ConfigInfo().GetString("START_MAP_ID");
     const std::string childId = StaticDataInterface::ConfigInfo().GetString("START_CHILD_MAP_ID");
-    if (mapId.empty()) return;
-    const MapData* map = FindMap(mapId);
-    if (!map)
-        mReport.Error(file, "START_MAP_ID names the map " + Quote(mapId) + ", which has no map file", "id START_MAP_ID");
-    else if (!childId.empty() && !FindChildMap(*map, childId))
-        mReport.Error(file, "START_CHILD_MAP_ID names the child map " + Quote(childId) + ", which map " + Quote(mapId) + " lacks",
-                      "id START_CHILD_MAP_ID");
+    if (!mapId.empty()) {
+        const MapData* map = FindMap(mapId);
+        if (!map) mReport.Error(file, "START_MAP_ID names the map " + Quote(mapId) + ", which has no map file", "id START_MAP_ID");
+        else if (!childId.empty() && !FindChildMap(*map, childId))
+            mReport.Error(file, "START_CHILD_MAP_ID names the child map " + Quote(childId) + ", which map " + Quote(mapId) + " lacks",
+                          "id START_CHILD_MAP_ID");
+    }
+    // The main-city button always leads to the same child map.
+    const MapData* city = FindMap(GameConfig::MAIN_CITY_MAP_ID);
+    if (!city || !FindChildMap(*city, GameConfig::MAIN_CITY_CHILD_ID))
+        mReport.Error(std::string(Config::STATIC_MAP_DATA_ROOT) + GameConfig::MAIN_CITY_MAP_ID + ".xml",
+                      std::string("the main city, child map ") + GameConfig::MAIN_CITY_CHILD_ID + " of map " +
+                          GameConfig::MAIN_CITY_MAP_ID + ", is missing; the main-city button leads there");
+}
+
+// A child map that no passage, travel step, start position or main-city button leads to can
+// never be entered.
+void MapLinter::CheckReachable() {
+    using Place = std::pair<std::string, std::string>;  // map id, child map id
+    std::set<Place> reached;
+    std::vector<Place> todo = {{StaticDataInterface::ConfigInfo().GetString("START_MAP_ID"),
+                                StaticDataInterface::ConfigInfo().GetString("START_CHILD_MAP_ID")},
+                               {GameConfig::MAIN_CITY_MAP_ID, GameConfig::MAIN_CITY_CHILD_ID}};
+    // The places the steps of a list lead to when run on map mapId, through the events they run.
+    auto stepTargets = [&](const std::string& mapId, const MapData& map, const EventItemList& steps, std::vector<Place>& out) {
+        std::set<std::string> seen;
+        std::vector<const EventItemList*> lists{&steps};
+        while (!lists.empty()) {
+            const EventItemList* list = lists.back();
+            lists.pop_back();
+            ForEachEventItem(*list, [&](const EventItemBase& item) {
+                if (auto* move = dynamic_cast<const EventItemMoveChildMap*>(&item)) out.emplace_back(mapId, MapText(move->childMapId));
+                if (auto* travel = dynamic_cast<const EventItemMoveMap*>(&item))
+                    out.emplace_back(MapText(travel->mapId), MapText(travel->childMapId));
+                if (auto* exec = dynamic_cast<const EventItemExecEvent*>(&item)) {
+                    for (const std::string& key : RunnableEvents(&map, MapText(exec->eventId))) {
+                        if (!seen.insert(key).second) continue;
+                        if (auto common = mCommonEvents.find(key); common != mCommonEvents.end()) {
+                            lists.push_back(&common->second.event->events);
+                        } else if (map.eventDataList) {
+                            for (const EventData& event : *map.eventDataList)
+                                if (mapId + "/" + MapText(event.id) == key) lists.push_back(&event.events);
+                        }
+                    }
+                }
+            });
+        }
+    };
+    while (!todo.empty()) {
+        Place place = todo.back();
+        todo.pop_back();
+        const MapData* map = FindMap(place.first);
+        const ChildMapData* child = map ? FindChildMap(*map, place.second) : nullptr;
+        if (!child || !reached.insert(place).second) continue;
+        if (map->eventDataList)
+            for (const EventData& event : *map->eventDataList) stepTargets(place.first, *map, event.events, todo);
+        if (!child->elements) continue;
+        for (const auto& element : *child->elements) {
+            if (auto* move = dynamic_cast<const ElmentDataMove*>(element.get())) {
+                MapVector2 target = Neighbour(child->position, move->moveMask);
+                for (const ChildMapData& other : *map->childs)
+                    if (other.position == target) {
+                        todo.emplace_back(place.first, MapText(other.id));
+                        break;
+                    }
+            }
+            if (element->eventDataList)
+                for (const EventData& event : *element->eventDataList) stepTargets(place.first, *map, event.events, todo);
+        }
+    }
+    for (const auto& [mapId, entry] : mMaps)
+        if (entry.second.childs)
+            for (const ChildMapData& child : *entry.second.childs)
+                if (!reached.count({mapId, MapText(child.id)}))
+                    mReport.Warning(entry.first,
+                                    "no passage, travel step, start position or main-city button leads to this child map",
+                                    "child map " + MapText(child.id));
 }
 
 void MapLinter::CheckMap(const std::string& file, const MapData& map) {

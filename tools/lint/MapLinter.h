@@ -58,6 +58,7 @@ private:
     void CheckSoundPath(const Scope& scope, const std::optional<std::string>& path, const std::string& what);
     void CheckChildMapId(const Scope& scope, const MapData* map, const std::string& childMapId, const std::string& what);
     void CheckEventCycles();
+    void CheckReachable();
     std::vector<std::string> RunnableEvents(const MapData* map, const std::string& eventId) const;
 
     const MapData* FindMap(const std::string& mapId) const;
