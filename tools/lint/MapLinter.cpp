@@ -147,9 +147,11 @@ void MapLinter::CheckStartPosition() {
     const std::string childId = StaticDataInterface::ConfigInfo().GetString("START_CHILD_MAP_ID");
     if (!mapId.empty()) {
         const MapData* map = FindMap(mapId);
-        if (!map) mReport.Error(file, "START_MAP_ID names the map " + Quote(mapId) + ", which has no map file", "id START_MAP_ID");
+        if (!map)
+            mReport.Error(file, "START_MAP_ID names the map " + Quote(mapId) + ", which has no map file", "id START_MAP_ID");
         else if (!childId.empty() && !FindChildMap(*map, childId))
-            mReport.Error(file, "START_CHILD_MAP_ID names the child map " + Quote(childId) + ", which map " + Quote(mapId) + " lacks",
+            mReport.Error(file,
+                          "START_CHILD_MAP_ID names the child map " + Quote(childId) + ", which map " + Quote(mapId) + " lacks",
                           "id START_CHILD_MAP_ID");
     }
     // The main-city button always leads to the same child map.
@@ -176,7 +178,8 @@ void MapLinter::CheckReachable() {
             const EventItemList* list = lists.back();
             lists.pop_back();
             ForEachEventItem(*list, [&](const EventItemBase& item) {
-                if (auto* move = dynamic_cast<const EventItemMoveChildMap*>(&item)) out.emplace_back(mapId, MapText(move->childMapId));
+                if (auto* move = dynamic_cast<const EventItemMoveChildMap*>(&item))
+                    out.emplace_back(mapId, MapText(move->childMapId));
                 if (auto* travel = dynamic_cast<const EventItemMoveMap*>(&item))
                     out.emplace_back(MapText(travel->mapId), MapText(travel->childMapId));
                 if (auto* exec = dynamic_cast<const EventItemExecEvent*>(&item)) {
