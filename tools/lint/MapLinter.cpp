@@ -604,7 +604,7 @@ void MapLinter::CheckOperation(const Scope& scope, OperatorType operatorType, co
                                const std::string& what) {
     if (operatorType == OperatorType::NONE)
         mReport.Warning(scope.file, "operatorType is NONE, so the step changes nothing", scope.where);
-    if (!operand) mReport.Error(scope.file, what + " is missing; the step uses 0", scope.where);
+    if (!operand) mReport.Warning(scope.file, what + " is missing; the step uses 0", scope.where);
     CheckOperand(scope, operand, what);
     bool divides = operatorType == OperatorType::DIVIDE || operatorType == OperatorType::MODULO;
     if (divides && operand && operand->operatorNumberType == OperatorNumberType::CONSANT && operand->constantNumber == 0)
