@@ -1,9 +1,13 @@
-// The element kinds at play: the per-frame logic of a shown child map of 100 elements of mixed
-// kinds while 20 struck monsters regenerate on two other child maps, and one tap on a monster
-// (the blow, the counter-blow, the every-tap reward, the record registered for the next save).
-// No map screen is built: drawing and the feedback effects are not part of these figures.
+// The element kinds at play on the real map screen (MapController over the shipped templates):
+// the per-frame logic of a shown child map of 100 elements of mixed kinds while 20 struck
+// monsters regenerate on two other child maps, and one tap on a monster (touch effect, blow and
+// counter-blow, every-tap reward with its icons, the save request). Drawing is not measured.
 #include <benchmark/benchmark.h>
 
+#include <atomic>
+#include <chrono>
+#include <cstdlib>
+#include <new>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -22,15 +26,35 @@
 #include "platform/FileSystem.h"
 #include "platform/Log.h"
 #include "platform/Random.h"
+#include "platform/anim/SpriteAnimator.h"
 #include "platform/ui/Node.h"
+#include "platform/ui/UiRoot.h"
 #include "platform/ui/UiAssets.h"
 #include "play/ChildMapController.h"
+#include "play/MapController.h"
 #include "play/ElementControllerBase.h"
+#include "play/PlayStartup.h"
 #include "play/element/ElementKinds.h"
 #include "player/UserModel.h"
 #include "shell/Config.h"
 #include "shell/MessageManager.h"
 #include "shell/SchedulerManager.h"
+
+namespace {
+std::atomic<long> gAllocations{0};
+}
+
+// The replaced operators pair malloc with free; GCC cannot see that through inlining.
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+
+// Counts heap allocations, so that the benchmarks show what a frame and a tap allocate.
+void* operator new(std::size_t size) {
+    gAllocations.fetch_add(1, std::memory_order_relaxed);
+    if (void* p = std::malloc(size ? size : 1)) return p;
+    throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -61,6 +85,7 @@ std::shared_ptr<ElementDataBase> MixedElement(int index, int x, int y) {
             auto monster = Make<ElementDataMonster>(id, ElementType::MONSTER, x, y);
             monster->hp = 50;
             monster->attack = 3;
+            monster->everyTapRewordId = "r_wood";
             return monster;
         }
         case 1: {
@@ -105,10 +130,8 @@ public:
     ElementWorld() {
         platform::Log::GetInstance().SetEchoToStderr(false);
         fs::remove_all(mRoot);
-        fs::create_directories(mRoot / "Assets/UI");
-        fs::create_directories(mRoot / "Assets/Game/MapData");
-        fs::copy(kAssets / "Assets/UI/Prefab", mRoot / "Assets/UI/Prefab", fs::copy_options::recursive);
-        fs::copy(kAssets / "Assets/Game/Csv", mRoot / "Assets/Game/Csv", fs::copy_options::recursive);
+        fs::create_directories(mRoot);
+        fs::copy(kAssets / "Assets", mRoot / "Assets", fs::copy_options::recursive);
         std::ifstream in(kAssets / "Assets/Game/Csv/Config.csv", std::ios::binary);
         std::stringstream config;
         config << in.rdbuf();
@@ -126,6 +149,12 @@ public:
         SchedulerManager::GetInstance().Init();
         StaticDataManager::GetInstance().Init();
         platform::ui::RegisterUiDecoders();
+        // The effects' clips, read as the game reads them, so that they end and are reused.
+        platform::anim::SpriteAnimator::RegisterBehaviour();
+        platform::ui::UiAssets::GetInstance().SetLoader(
+            [](platform::AssetKind, const std::string& path) { return ResourceManager::GetInstance().LoadAsset(path); },
+            [](const std::string& path) { return ResourceManager::GetInstance().LoadResourceEditText(path); });
+        RegisterPlayBehaviours();
         RegisterElementKinds();
         platform::Random::GetInstance().Seed(7);
         IMapPlayerModel::SetInstance(&UserModel::GetInstance());
@@ -158,18 +187,14 @@ public:
         std::string xml, error;
         BinarySerializeOpt::XmlSerializeToString(map, xml, error);
         std::ofstream(mRoot / "Assets/Game/MapData/bench.xml", std::ios::binary) << xml;
-        MapDataManager::GetInstance().LoadMapData("bench", "1");
+        UserModel::GetInstance().UpdateMapPos("bench", "1");
 
-        for (const ChildMapData& data : MapDataManager::GetInstance().GetChildMapDatas()) {
-            auto view = platform::ui::Node::Create("ChildMap");
-            view->size = {720, 900};
-            auto controller = std::make_shared<ChildMapController>();
-            view->AddBehaviour(controller, "ChildMapController");
-            controller->InitChidMap(MapDataManager::GetInstance().GetMapStaticData(), data, nullptr);
-            controller->OnPlayerEnter();
-            mViews.push_back(view);
-            mChildMaps.push_back(controller);
-        }
+        mMapNode = platform::ui::Node::Create("Map");
+        mMapNode->size = {720, 900};
+        mUi.Root().AddChild(mMapNode);
+        mMapNode->AddBehaviour(std::make_shared<MapController>(), MapController::kTypeName);
+        Frames(1);  // the map screen starts and loads the map
+        for (const auto& [id, child] : MapController::Current()->GetChildMapCtrls()) mChildMaps.push_back(child);
         // Blows that take a good share of a monster's hit points: the rest takes long to regain.
         UserModel::GetInstance().curAttack = 400000;
         // The monsters left behind are struck once, so that they regenerate from their next second.
@@ -181,23 +206,22 @@ public:
         Frames(90);  // past the monsters' quiet second
     }
     ~ElementWorld() {
+        mMapNode->Destroy();
+        platform::ui::Node::FlushDestroyed();
         SchedulerManager::GetInstance().DeInit();
-        mChildMaps.clear();
-        mViews.clear();
         MapDataManager::GetInstance().ClearMapData();
         IMapPlayerModel::SetInstance(nullptr);
         platform::DeviceClock::GetInstance().UseSystemClock(0);
         fs::remove_all(mRoot);
     }
 
-    // One frame of the element logic: the scheduler's timers (bars, regeneration, time texts),
-    // the shown child map's step and its elements' cool-down steps.
+    // One frame as the game runs it, without drawing: the scheduler's timers (bars, regeneration,
+    // time texts, the map screen's recovery and save check), then the UI's behaviours (the shown
+    // child map and its elements' cool-down steps) and tweens.
     void Frame() {
         constexpr float dt = 1.0f / 60.0f;
         SchedulerManager::GetInstance().Update(dt);
-        ChildMapController& shown = *mChildMaps.front();
-        shown.Update(dt);
-        for (const auto& entry : shown.GetElements()) entry.second->Update(dt);
+        mUi.Update(dt);
     }
     void Frames(int count) {
         for (int i = 0; i < count; ++i) Frame();
@@ -207,8 +231,9 @@ public:
 
 private:
     fs::path mRoot = fs::temp_directory_path() / ("tapmarch-elements-bench-" + std::to_string(::getpid()));
-    std::vector<std::shared_ptr<platform::ui::Node>> mViews;
-    std::vector<std::shared_ptr<ChildMapController>> mChildMaps;
+    platform::ui::UiRoot mUi;
+    std::shared_ptr<platform::ui::Node> mMapNode;
+    std::vector<ChildMapController*> mChildMaps;
 };
 
 void BM_ElementFrame100Mixed20Regenerating(benchmark::State& state) {
@@ -216,7 +241,9 @@ void BM_ElementFrame100Mixed20Regenerating(benchmark::State& state) {
     // A few producers producing, so that their time texts tick too.
     for (const auto& entry : world.Shown().GetElements())
         if (entry.second->GetElementType() == ElementType::PRODUCE) entry.second->SetCoolDown(1000000);
+    long before = gAllocations.load();
     for (auto _ : state) world.Frame();
+    state.counters["allocs_per_frame"] = static_cast<double>(gAllocations.load() - before) / static_cast<double>(state.iterations());
     int regenerating = 0;
     for (const auto& entry : world.Other().GetElements()) {
         platform::Json element;
@@ -227,21 +254,27 @@ void BM_ElementFrame100Mixed20Regenerating(benchmark::State& state) {
 }
 BENCHMARK(BM_ElementFrame100Mixed20Regenerating)->Unit(benchmark::kMicrosecond);
 
+// Only the tap is timed; the frames after it (a fast player taps about six times a second) let the
+// touch effects and reward icons finish, as they do in play, and are not counted.
 void BM_MonsterTap(benchmark::State& state) {
     ElementWorld world;
-    ElementControllerBase* monster = world.Other().GetElements().front().second.get();
+    ElementControllerBase* monster = world.Shown().GetElements().front().second.get();
     UserModel& user = UserModel::GetInstance();
-    user.curAttack = 10;
+    long tapAllocations = 0;
     for (auto _ : state) {
         user.curHp = user.hp;  // never weakened, so every tap is a full blow and counter-blow
+        user.curAttack = 10;
+        long before = gAllocations.load();
+        auto start = std::chrono::steady_clock::now();
         monster->ButtonClick();
-        if (monster->IsDead) {
-            state.PauseTiming();
-            monster->ResetElement();
-            state.ResumeTiming();
-        }
+        auto end = std::chrono::steady_clock::now();
+        tapAllocations += gAllocations.load() - before;
+        state.SetIterationTime(std::chrono::duration<double>(end - start).count());
+        if (monster->IsDead) monster->ResetElement();
+        world.Frames(10);
     }
+    state.counters["allocs_per_tap"] = static_cast<double>(tapAllocations) / static_cast<double>(state.iterations());
 }
-BENCHMARK(BM_MonsterTap)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_MonsterTap)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 }  // namespace

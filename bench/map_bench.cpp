@@ -11,6 +11,7 @@
 #include "map/BinarySerializeOpt.h"
 #include "map/MapData.h"
 #include "map/MapRuntimeData.h"
+#include "platform/FileSystem.h"
 #include "platform/Log.h"
 #include "platform/Preferences.h"
 #include "shell/Config.h"
@@ -136,8 +137,9 @@ void BM_LoadMapIntoModel(benchmark::State& state) {
 BENCHMARK(BM_LoadMapIntoModel)->Unit(benchmark::kMillisecond);
 
 // A save of 100 changed element states and changed variables (50 parameters, 20 switches, the
-// start time), each file written through a temporary file, flushed and renamed. Arg 0: on the
-// disk; arg 1: in memory (tmpfs), where a flush costs nothing, so the difference is the flushes.
+// start time): every file through a temporary file and a rename, the temporary files flushed
+// together (AtomicWriteBatch), then the preferences with the start time. Arg 0: on the disk;
+// arg 1: in memory (tmpfs), where a flush costs nothing, so the difference is the flushes.
 void BM_SaveChangedMapState(benchmark::State& state) {
     platform::Log::GetInstance().SetEchoToStderr(false);
     const std::string base = state.range(0) == 0 ? std::filesystem::temp_directory_path().string() : "/dev/shm";
@@ -168,5 +170,28 @@ void BM_SaveChangedMapState(benchmark::State& state) {
     state.counters["files"] = 102;
 }
 BENCHMARK(BM_SaveChangedMapState)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// The floor of writing the same 102 files one at a time, each flushed and renamed and its
+// directory flushed before the next (FileSystem::WriteFileAtomic): what a save costs when its
+// flushes are not grouped. Only the file writes are timed, not the encoding.
+void BM_SaveOneFileAtATime(benchmark::State& state) {
+    const std::string root = std::filesystem::temp_directory_path().string() + "/tapmarch-map-bench-single-" + std::to_string(::getpid());
+    std::filesystem::remove_all(root);
+    auto& files = platform::FileSystem::GetInstance();
+    const std::string element = BinarySerializeOpt::EncodeElementState(ElementRuntimeDataBase(ElementType::MONSTER));
+    VariableData variables;
+    for (int key = 1; key <= 50; ++key) variables.SetParameter(key, static_cast<float>(key) + 0.5f);
+    for (int key = 1; key <= 20; ++key) variables.SetSwitch(key, true);
+    std::string variableText, error;
+    BinarySerializeOpt::XmlSerializeToString(variables, variableText, error);
+    for (auto _ : state) {
+        for (int i = 0; i < 100; ++i) files.WriteFileAtomic(root + "/big/element_e" + std::to_string(i), element);
+        files.WriteFileAtomic(root + "/big/VariableData", variableText);
+        files.WriteFileAtomic(root + "/prefs.json", "{\"MAP_START_TIME_big\": {\"s\": \"1\"}}");
+    }
+    std::filesystem::remove_all(root);
+    state.counters["files"] = 102;
+}
+BENCHMARK(BM_SaveOneFileAtATime)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "content/FileTool.h"
 #include "platform/FileSystem.h"
 #include "platform/Log.h"
+#include "platform/ui/UiAssets.h"
 #include "shell/Config.h"
 
 void ResouceItem::SetRefCount(int32_t value) {
@@ -27,6 +28,7 @@ bool AssetBundleManager::LoadAssetBundleConfig() { return LoadAssetBundleConfig(
 bool AssetBundleManager::LoadAssetBundleConfig(const std::string& configPath) {
     m_ResouceItemDic.clear();
     mIndexOrder.clear();
+    platform::ui::UiAssets::GetInstance().ContentChanged();
     auto text = platform::FileSystem::GetInstance().ReadFile(configPath);
     if (!text) {
         platform::LogError("资源索引不存在或无法读取:" + configPath);
@@ -99,7 +101,10 @@ std::shared_ptr<AssetBundle> AssetBundleManager::LoadAssetBundle(const std::stri
         if (bytes) bundle = AssetBundle::Open(std::move(*bytes), error);
         if (bytes && !bundle) platform::LogError(error + ": " + file);
     }
-    if (!bundle) platform::LogError(" Load AssetBundle Error:" + file);
+    if (!bundle) {
+        platform::LogError(" Load AssetBundle Error:" + file);
+        mFailedBundles.push_back(name);
+    }
     m_AssetBundleItemDic.emplace(key, AssetBundleItem{bundle, 1});
     return bundle;
 }
@@ -151,4 +156,5 @@ void AssetBundleManager::Clear() {
     m_AssetBundleItemDic.clear();
     m_ResouceItemDic.clear();
     mIndexOrder.clear();
+    mFailedBundles.clear();
 }

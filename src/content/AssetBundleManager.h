@@ -69,7 +69,10 @@ public:
     void SetBundleRoot(const std::string& root) { mBundleRoot = root; }
     const std::string& BundleRoot() const;
 
-    // Closes every bundle and empties both tables.
+    // The bundles that could not be opened since the last Clear, in the order tried.
+    const std::vector<std::string>& FailedBundles() const { return mFailedBundles; }
+
+    // Closes every bundle and empties both tables (a failed open is tried again afterwards).
     void Clear();
 
 private:
@@ -81,4 +84,5 @@ private:
     std::vector<uint32_t> mIndexOrder;  // keys in index order, for the lists by bundle
     std::unordered_map<uint32_t, AssetBundleItem> m_AssetBundleItemDic;
     std::string mBundleRoot;
+    std::vector<std::string> mFailedBundles;
 };

@@ -50,6 +50,7 @@ void RegisterContentStartup(Game& game) {
                               {"reason", (*checker)->FailureReason()},
                               {"work_list", workList},
                               {"fetched", (*checker)->FetchedAddresses()},
+                              {"damaged", (*checker)->DamagedFiles()},
                               {"total_size", (*checker)->TotalSize()}};
     });
     automation.AddCommand("load_asset_bundle_config", [](const platform::Json&) {

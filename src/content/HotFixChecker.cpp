@@ -1,5 +1,6 @@
 #include "content/HotFixChecker.h"
 
+#include <algorithm>
 #include <charconv>
 #include <sstream>
 
@@ -73,6 +74,7 @@ bool HotFixChecker::StartCheckHotFix(FinishCallback callback) {
     if (auto text = fileSystem.ReadFile(localPath)) localVersionInfo = VersionInfo::FromXml(*text, localPath);
     localVersion = localVersionInfo ? localVersionInfo->Version : "0.0";
     platform::LogInfo("本地版本：" + localVersion);
+    if (localVersionInfo) FindDamagedLocalContent();
 
     std::string streamingPath = mOptions.streamingRoot + Config::VERSION_INFO_FILE_NAME;
     std::string streamingText = EngineFileHelper::GetTextForStreamingAssets(streamingPath);
@@ -108,6 +110,25 @@ void HotFixChecker::OnRemoteVersion(const std::string& text) {
     CompareVersions();
 }
 
+void HotFixChecker::FindDamagedLocalContent() {
+    // The local files are checked against the local version file, not trusted: a bundle changed
+    // or cut short on disk, or an index that is gone or unreadable, would otherwise fail every
+    // start. Each is fetched again (from the package, or the content server) by the update pass.
+    const std::string indexPath = mOptions.persistentRoot + Config::ASSET_BUNDLE_CONFIG_FILE_NAME;
+    std::optional<std::string> indexText = platform::FileSystem::GetInstance().ReadFile(indexPath);
+    if (!indexText || !AssetBundleConfig::FromXml(*indexText, indexPath)) {
+        platform::LogError("本地资源索引缺失或损坏，重新获取:" + indexPath);
+        mDamaged.push_back(Config::ASSET_BUNDLE_CONFIG_FILE_NAME);
+    }
+    for (const Patch& patch : localVersionInfo->Patches) {
+        if (!FileTool::IsBundleFileName(patch.Name)) continue;  // refused by the update pass
+        std::optional<std::string> digest = MD5Manager::GetInstance().BuildFileMd5(mOptions.persistentRoot + patch.Name);
+        if (digest && *digest == patch.MD5) continue;
+        platform::LogError("本地资源文件损坏，重新获取:" + patch.Name);
+        mDamaged.push_back(patch.Name);
+    }
+}
+
 bool HotFixChecker::AcceptName(const std::string& name) {
     if (FileTool::IsBundleFileName(name)) return true;
     platform::LogError("非法的资源文件名，已跳过:" + name);
@@ -122,12 +143,18 @@ void HotFixChecker::CompareVersions() {
     mPatches.clear();
     mTotalSize = 0;
     static const std::vector<Patch> kNone;
-    const std::vector<Patch>& localPatches = localVersionInfo ? localVersionInfo->Patches : kNone;
+    // Damaged local files count as absent, so that they are fetched again below.
+    std::vector<Patch> intactLocalPatches;
+    if (localVersionInfo) {
+        for (const Patch& patch : localVersionInfo->Patches)
+            if (std::find(mDamaged.begin(), mDamaged.end(), patch.Name) == mDamaged.end()) intactLocalPatches.push_back(patch);
+    }
+    const std::vector<Patch>& localPatches = intactLocalPatches;
     const std::vector<Patch>& streamingPatches = streamingVersionInfo->Patches;
     const std::vector<Patch>& remotePatches = remoteCounts ? remoteVersionInfo->Patches : kNone;
 
     if (CheckVersion(localVersion, streamingVersion) == UpdateType::NONE &&
-        CheckVersion(localVersion, remoteVersion) == UpdateType::NONE) {
+        CheckVersion(localVersion, remoteVersion) == UpdateType::NONE && mDamaged.empty()) {
         platform::LogInfo("无需更新");
         Finish(true, "");
         return;

@@ -2,6 +2,9 @@
 // The start-up version check: brings the writable bundle directory up to date from the package
 // and, when enabled, the content server, then writes the new index and version file there.
 //
+// Local files that do not match the local version file (a changed or missing bundle, a missing or
+// unreadable index) are fetched again as if they were absent.
+//
 // It runs as a sequence of steps over frames (web requests advanced by the scheduler's per-frame
 // timer) and ends in exactly one call of the completion callback: true when the content is up to
 // date, false otherwise, with FailureReason() a text the loading screen can show.
@@ -55,6 +58,9 @@ public:
     float TotalSize() const { return mTotalSize; }
     // Every address fetched, retries included, in order.
     const std::vector<std::string>& FetchedAddresses() const { return mFetched; }
+    // The local files found damaged at the start of the run (bundle names, and the index's file
+    // name when the index was missing or unreadable); they are fetched again.
+    const std::vector<std::string>& DamagedFiles() const { return mDamaged; }
 
 private:
     void OnRemoteVersion(const std::string& text);
@@ -66,6 +72,7 @@ private:
     void FetchNext();
     void OnEntryEnded();
     bool AcceptName(const std::string& name);
+    void FindDamagedLocalContent();
 
     HotFixOptions mOptions;
     FinishCallback mCallback;
@@ -99,4 +106,5 @@ private:
     FetchPass mPass;
     std::unique_ptr<DownloadAssetBundle> mDownload;
     std::vector<std::string> mFetched;
+    std::vector<std::string> mDamaged;
 };

@@ -3,6 +3,7 @@
 #include "content/TextAsset.h"
 #include "platform/FileSystem.h"
 #include "platform/Log.h"
+#include "platform/ui/UiAssets.h"
 
 ResourceManager& ResourceManager::GetInstance() {
     static ResourceManager instance;
@@ -79,4 +80,5 @@ void ResourceManager::PreloadRes(const std::string& path) { LoadAsset(path); }
 void ResourceManager::SetDevelopmentRoot(const std::string& dir) {
     mDevelopmentRoot = dir;
     mLooseCache.clear();
+    platform::ui::UiAssets::GetInstance().ContentChanged();
 }

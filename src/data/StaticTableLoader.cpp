@@ -9,7 +9,11 @@
 #include "shell/Config.h"
 
 bool ParseTableInt(std::string_view text, int32_t& value) {
-    if (!text.empty() && text[0] == '+') text.remove_prefix(1);
+    // One optional sign, as the XML reader takes it: "+-5" and "++5" are no numbers.
+    if (!text.empty() && text[0] == '+') {
+        text.remove_prefix(1);
+        if (!text.empty() && (text[0] == '-' || text[0] == '+')) return false;
+    }
     if (text.empty()) return false;
     auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
     return ec == std::errc() && end == text.data() + text.size();

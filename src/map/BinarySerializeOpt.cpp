@@ -3,6 +3,7 @@
 #include <bit>
 #include <cstring>
 
+#include "platform/AtomicWriteBatch.h"
 #include "platform/Crypto.h"
 #include "platform/FileSystem.h"
 #include "platform/Log.h"
@@ -102,6 +103,24 @@ std::optional<ElementRuntimeDataBase> BinarySerializeOpt::BinaryDeSerilalize(con
     if (bytes) record = DecodeElementState(*bytes, error);
     if (!record) platform::LogWarning("无法反序列化" + error + ": " + path);
     return record;
+}
+
+bool BinarySerializeOpt::Exists(const std::string& path) { return platform::FileSystem::GetInstance().Exists(path); }
+
+void BinarySerializeOpt::KeepOrRecover(const std::string& path, bool present, bool recovered) {
+    if (present) {
+        std::string kept = platform::FileSystem::GetInstance().KeepUnreadable(path, !recovered);
+        if (!kept.empty()) platform::LogError("无法读取的存档已保存到:" + kept);
+    }
+    if (recovered) platform::LogError(std::string(present ? "存档无法读取" : "存档不存在") + "，已从备份恢复:" + path);
+    else platform::LogError("存档和备份都无法读取，从空白数据开始:" + path);
+}
+
+bool BinarySerializeOpt::WriteFilePair(const std::string& path, const std::string& backupPath, std::string_view bytes) {
+    platform::AtomicWriteBatch batch;
+    batch.Add(path, bytes);
+    batch.Add(backupPath, bytes);
+    return batch.Commit()[0];
 }
 
 bool BinarySerializeOpt::WriteFile(const std::string& path, std::string_view bytes) {

@@ -39,6 +39,39 @@ public:
         return record;
     }
 
+    // A record read from its file or, when that is missing or unreadable, from its last good copy.
+    template <typename R>
+    struct Recovered {
+        std::optional<R> record;
+        bool fromBackup = false;  // the caller writes the record back, so that the file is good again
+    };
+
+    // Reads path as an R, falling back to backupPath (an error logged). An unreadable file is never
+    // lost: with a good copy it keeps a second name until the caller's next write replaces it;
+    // without one it is moved aside (FileSystem::KeepUnreadable). None when neither file serves.
+    template <typename R>
+    static Recovered<R> XmlDeserializeOrBackup(const std::string& path, const std::string& backupPath) {
+        const bool present = Exists(path);
+        if (present) {
+            if (std::optional<R> record = XmlDeserialize<R>(path)) return {std::move(record), false};
+        }
+        std::optional<R> copy;
+        if (Exists(backupPath)) copy = XmlDeserialize<R>(backupPath);
+        const bool recovered = copy.has_value();
+        if (present || recovered) KeepOrRecover(path, present, recovered);
+        return {std::move(copy), recovered};
+    }
+
+    // Writes record to path and to backupPath (the copy XmlDeserializeOrBackup falls back to),
+    // flushed together; true when path holds it.
+    template <typename R>
+    static bool XmlserializeWithBackup(const std::string& path, const std::string& backupPath, const R& record) {
+        std::string text, error;
+        if (!XmlRecordWriter::WriteDocument(record, text, error)) return XmlWriteFailed(R::kXmlName, error);
+        if (!WriteFilePair(path, backupPath, text)) return XmlWriteFailed(R::kXmlName, "cannot write " + path);
+        return true;
+    }
+
     // Reads the text of a whole XML document as an R.
     template <typename R>
     static std::optional<R> XmlDeserializeFromXmlString(std::string_view xmlString) {
@@ -66,7 +99,11 @@ public:
     static std::optional<ElementRuntimeDataBase> DecodeElementState(std::string_view bytes, std::string& error);
 
 private:
+    static bool Exists(const std::string& path);
+    // Keeps or moves aside the unreadable file at path and logs where the record now comes from.
+    static void KeepOrRecover(const std::string& path, bool present, bool recovered);
     static bool WriteFile(const std::string& path, std::string_view bytes);
+    static bool WriteFilePair(const std::string& path, const std::string& backupPath, std::string_view bytes);
     static std::optional<std::string> ReadFile(const std::string& path);
     static bool XmlWriteFailed(std::string_view typeName, const std::string& error);
     static void XmlReadFailed(const std::string& path, const std::string& error);

@@ -9,6 +9,8 @@
 
 std::string MapGlobalData::GlobalVariablePath() { return Config::SAVE_DATA_ROOT + "global_variable_data"; }
 
+std::string MapGlobalData::GlobalVariableBackupPath() { return GlobalVariablePath() + ".bak"; }
+
 std::vector<std::string> MapGlobalData::CommonEventFileNames() {
     const std::string& root = ResourceManager::GetInstance().DevelopmentRoot();
     if (root.empty()) return AssetBundleManager::GetInstance().GetAssetBundleFileNameList("commen_event");
@@ -45,10 +47,13 @@ bool MapGlobalData::LoadCommonEvent() {
 }
 
 void MapGlobalData::LoadCommonData() {
-    const std::string path = GlobalVariablePath();
-    std::optional<VariableData> variables;
-    if (platform::FileSystem::GetInstance().Exists(path)) variables = BinarySerializeOpt::XmlDeserialize<VariableData>(path);
-    variableData = variables ? std::move(*variables) : VariableData{};
+    auto loaded = BinarySerializeOpt::XmlDeserializeOrBackup<VariableData>(GlobalVariablePath(), GlobalVariableBackupPath());
+    variableData = loaded.record ? std::move(*loaded.record) : VariableData{};
+    if (loaded.fromBackup) {
+        // Written back at once, so that the file is good again before anything else happens.
+        variableData.isChanged = true;
+        SaveCommonData();
+    }
 }
 
 void MapGlobalData::SaveCommonData() {
@@ -56,7 +61,7 @@ void MapGlobalData::SaveCommonData() {
     platform::LogInfo("保存地图全局数据开始");
     auto& fileSystem = platform::FileSystem::GetInstance();
     if (!fileSystem.IsDirectory(Config::SAVE_DATA_ROOT)) fileSystem.CreateDirectories(Config::SAVE_DATA_ROOT);
-    if (!BinarySerializeOpt::Xmlserialize(GlobalVariablePath(), variableData)) return;
+    if (!BinarySerializeOpt::XmlserializeWithBackup(GlobalVariablePath(), GlobalVariableBackupPath(), variableData)) return;
     // Written: later saves skip the file until the next change.
     variableData.isChanged = false;
     platform::LogInfo("保存地图全局数据完成");

@@ -22,6 +22,7 @@ public:
     // Reads every common event file listed for the bundle "commen_event". False when two files
     // give the same event id (the first one is kept).
     bool LoadCommonEvent();
+    // An unreadable or missing file falls back to its last good copy (see BinarySerializeOpt).
     void LoadCommonData();
     void SaveCommonData();
 
@@ -31,4 +32,6 @@ public:
     // in loose-file mode the .xml files of the common event folder in name order.
     static std::vector<std::string> CommonEventFileNames();
     static std::string GlobalVariablePath();
+    // The last good copy of the global variables, written beside them at every save.
+    static std::string GlobalVariableBackupPath();
 };

@@ -3,6 +3,7 @@
 #include <charconv>
 
 #include "map/BinarySerializeOpt.h"
+#include "platform/AtomicWriteBatch.h"
 #include "map/SaveFileName.h"
 #include "platform/FileSystem.h"
 #include "platform/Log.h"
@@ -22,7 +23,10 @@ void MapRuntimeData::LoadData(const std::string& mapId) {
 
     const std::string variablePath = directory + "/VariableData";
     std::optional<VariableData> variables;
-    if (fileSystem.Exists(variablePath)) variables = BinarySerializeOpt::XmlDeserialize<VariableData>(variablePath);
+    if (fileSystem.Exists(variablePath)) {
+        variables = BinarySerializeOpt::XmlDeserialize<VariableData>(variablePath);
+        if (!variables) KeepUnreadable(variablePath);
+    }
     variableData = variables ? std::move(*variables) : VariableData{};
     variableData.isChanged = false;
 
@@ -42,11 +46,13 @@ void MapRuntimeData::LoadData(const std::string& mapId) {
     deleteElementIds.clear();
     for (const std::string& name : fileSystem.ListDirectory(directory)) {
         if (!name.starts_with(SaveFileName::kElementPrefix) || name.size() == SaveFileName::kElementPrefix.size()) continue;
-        // A temporary file left by an interrupted write; saved names never end so.
-        if (name.ends_with(SaveFileName::kTemporarySuffix)) continue;
+        // A temporary file left by an interrupted write, or an unreadable file kept aside; saved
+        // names never look so.
+        if (name.ends_with(SaveFileName::kTemporarySuffix) || name.find(platform::FileSystem::kUnreadableInfix) != std::string::npos) continue;
         std::optional<ElementRuntimeDataBase> state = BinarySerializeOpt::BinaryDeSerilalize(directory + "/" + name);
         if (!state) {
             platform::LogWarning("LoadData fail:" + name);
+            KeepUnreadable(directory + "/" + name);
             continue;
         }
         state->ClearChanged();
@@ -70,31 +76,69 @@ void MapRuntimeData::SaveData() {
     }
     deleteElementIds.clear();
 
-    int saved = 0;
+    // Every changed file of the map is written and flushed together (AtomicWriteBatch).
+    platform::AtomicWriteBatch batch;
+    std::vector<std::pair<ElementRuntimeDataBase*, std::string>> pending;
     for (auto& [elementId, state] : changeElementDatas) {
         if (!state || !state->IsChanged()) continue;
+        std::string path = directory + "/" + SaveFileName::ElementFile(elementId);
+        batch.Add(path, BinarySerializeOpt::EncodeElementState(*state));
+        pending.emplace_back(state.get(), std::move(path));
+    }
+    bool variablesPending = false;
+    if (variableData.isChanged) {
+        std::string text, error;
+        if (BinarySerializeOpt::XmlSerializeToString(variableData, text, error)) {
+            batch.Add(directory + "/VariableData", text);
+            variablesPending = true;
+        } else {
+            platform::LogWarning("此类无法转换成xml " + std::string(VariableData::kXmlName) + "," + error);
+        }
+    }
+    // The start time lives in the preferences store, which joins the same flush.
+    auto& preferences = platform::Preferences::GetInstance();
+    std::optional<size_t> startTimeEntry;
+    if (isStartTimeChanged && preferences.HasPath()) {
+        preferences.SetString(StartTimeKey(bigMapId), std::to_string(_mapStartTime));
+        startTimeEntry = preferences.SaveInto(batch);
+    }
+    std::vector<bool> written = batch.Commit();
+
+    int saved = 0;
+    for (size_t i = 0; i < pending.size(); ++i) {
         // A failed write keeps the mark, so the next save tries again.
-        if (!BinarySerializeOpt::BinarySerilize(directory + "/" + SaveFileName::ElementFile(elementId), *state)) continue;
-        state->ClearChanged();
+        if (!written[i]) {
+            platform::LogWarning("此类无法转换成二进制 ElementRuntimeDataBase,cannot write " + pending[i].second);
+            continue;
+        }
+        pending[i].first->ClearChanged();
         ++saved;
     }
     platform::LogInfo("保存元素数量:" + std::to_string(saved));
 
-    if (variableData.isChanged && BinarySerializeOpt::Xmlserialize(directory + "/VariableData", variableData)) {
-        variableData.isChanged = false;
-        platform::LogInfo("保存参数数据");
+    if (variablesPending) {
+        if (written[pending.size()]) {
+            variableData.isChanged = false;
+            platform::LogInfo("保存参数数据");
+        } else {
+            platform::LogWarning("此类无法转换成xml " + std::string(VariableData::kXmlName) + ",cannot write " + directory + "/VariableData");
+        }
     }
 
     if (isStartTimeChanged) {
-        auto& preferences = platform::Preferences::GetInstance();
-        preferences.SetString(StartTimeKey(bigMapId), std::to_string(_mapStartTime));
-        if (preferences.Save()) {
+        if (startTimeEntry && written[*startTimeEntry]) {
             isStartTimeChanged = false;
             platform::LogInfo("保存进入地图时间");
         } else {
             platform::LogWarning("preferences not written; the map start time is saved again next time");
         }
     }
+}
+
+void MapRuntimeData::KeepUnreadable(const std::string& path) {
+    // The state starts afresh without it, and the next save would overwrite it: move it aside.
+    std::string kept = platform::FileSystem::GetInstance().KeepUnreadable(path, true);
+    if (!kept.empty()) platform::LogError("无法读取的存档已移到:" + kept);
 }
 
 void MapRuntimeData::ResetMapData(MapContentResetType type) {

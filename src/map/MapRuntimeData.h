@@ -39,5 +39,6 @@ public:
     static std::string StartTimeKey(const std::string& mapId) { return "MAP_START_TIME_" + mapId; }
 
 private:
+    static void KeepUnreadable(const std::string& path);
     int64_t _mapStartTime = 0;
 };

@@ -72,5 +72,10 @@ std::string SaveFileName::MapDirectory(std::string_view mapId) {
 }
 
 std::string SaveFileName::ElementFile(std::string_view elementId) {
-    return std::string(kElementPrefix) + Encode(elementId);
+    std::string name = std::string(kElementPrefix) + Encode(elementId);
+    // The ending that marks an unreadable file kept aside never stands in a saved name.
+    for (size_t at = name.find(kUnreadableInfix); at != std::string::npos; at = name.find(kUnreadableInfix, at)) {
+        name.replace(at, 1, "%2E");
+    }
+    return name;
 }

@@ -2,7 +2,7 @@
 // Map ids and element ids become directory and file names below the save directory. A plain id
 // keeps its name; anything that could leave the directory or clash with the save machinery (a
 // path separator, "." or "..", a control character, "%", a ".tmp" ending that the atomic writes
-// use for their temporary files, the names of the root's own files and their companions such as
+// use for their temporary files, the ".unreadable-" of files kept aside in element names, the names of the root's own files and their companions such as
 // "user_data.bak") is written with %XX escapes, which Decode turns back into the id.
 #include <string>
 #include <string_view>
@@ -20,4 +20,6 @@ public:
 
     static constexpr std::string_view kElementPrefix = "element_";
     static constexpr std::string_view kTemporarySuffix = ".tmp";
+    // What FileSystem::KeepUnreadable puts into the name of an unreadable file kept aside.
+    static constexpr std::string_view kUnreadableInfix = ".unreadable-";
 };

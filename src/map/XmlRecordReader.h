@@ -19,6 +19,10 @@
 
 class XmlRecordReader {
 public:
+    // Documents nested deeper are unreadable. Real content is under 20 levels; each level costs
+    // a few stack frames of the reader.
+    static constexpr size_t kMaxNestingDepth = 256;
+
     // Parses text (UTF-8 with or without a byte-order mark) and reads its root element, which
     // must be named after R, into record. False and error (with the line) on any fault.
     template <typename R>

@@ -15,6 +15,12 @@ namespace platform {
 namespace {
 constexpr size_t kMaxUnreadLogLines = 20000;
 constexpr float kDefaultStep = 1.0f / 60.0f;
+// Bounds of the automation's numbers: a step of at most a day per frame; device clock times and
+// skews within 100 million days of 1970 (the range of a JavaScript date), so that no sum of them
+// overflows.
+constexpr int64_t kMaxStepFrames = 2147483647;
+constexpr float kMaxStepSeconds = 86400.0f;
+constexpr int64_t kMaxClockMs = 8640000000000000;
 std::atomic<bool>* gQuitFlag = nullptr;
 
 void OnTerminateSignal(int) {
@@ -150,9 +156,9 @@ bool Application::Screenshot(const std::string& path) {
 
 void Application::RegisterCoreCommands() {
     mAutomation.AddCommand("step", [this](const Json& request) {
-        int frames = request.contains("frames") ? static_cast<int>(RequireNumber(request, "frames")) : 1;
-        float dt = request.contains("dt") ? static_cast<float>(RequireNumber(request, "dt")) : kDefaultStep;
-        if (frames < 0 || dt < 0) throw AutomationError("frames and dt must not be negative");
+        int frames = request.contains("frames") ? static_cast<int>(RequireInteger(request, "frames", 0, kMaxStepFrames)) : 1;
+        float dt = request.contains("dt") ? RequireFloat(request, "dt") : kDefaultStep;
+        if (dt < 0 || dt > kMaxStepSeconds) throw AutomationError("dt must lie in 0.." + std::to_string(kMaxStepSeconds));
         // "until": stop early once the state value at "field" equals "equals". Reading it must
         // not drain the log, so only that field is evaluated.
         const Json* until = request.contains("until") ? &request["until"] : nullptr;
@@ -187,16 +193,18 @@ void Application::RegisterCoreCommands() {
     });
     mAutomation.AddCommand("set_clock", [](const Json& request) {
         auto& clock = DeviceClock::GetInstance();
-        if (request.contains("utc_ms")) clock.UseManualClock(static_cast<int64_t>(RequireNumber(request, "utc_ms")));
-        else if (request.contains("skew_ms")) clock.UseSystemClock(static_cast<int64_t>(RequireNumber(request, "skew_ms")));
+        if (request.contains("utc_ms")) clock.UseManualClock(RequireInteger(request, "utc_ms", -kMaxClockMs, kMaxClockMs));
+        else if (request.contains("skew_ms")) clock.UseSystemClock(RequireInteger(request, "skew_ms", -kMaxClockMs, kMaxClockMs));
         else throw AutomationError("set_clock needs \"utc_ms\" or \"skew_ms\"");
         return Json{{"device_clock_ms", clock.NowUtcMs()}};
     });
     mAutomation.AddCommand("pointer", [this](const Json& request) {
         std::string kind = request.contains("kind") ? RequireString(request, "kind") : "tap";
+        if (kind != "tap" && kind != "down" && kind != "move" && kind != "up")
+            throw AutomationError("unknown pointer kind \"" + kind + "\" (tap, down, move, up)");
         PointerEvent event;
-        event.x = static_cast<float>(RequireNumber(request, "x"));
-        event.y = static_cast<float>(RequireNumber(request, "y"));
+        event.x = RequireFloat(request, "x");
+        event.y = RequireFloat(request, "y");
         if (kind == "tap" || kind == "down") {
             event.kind = PointerEvent::Kind::Down;
             mGame->Pointer(event);

@@ -1,6 +1,8 @@
 #include "platform/AutomationChannel.h"
 
+#include <cmath>
 #include <istream>
+#include <limits>
 #include <ostream>
 
 namespace platform {
@@ -71,7 +73,24 @@ void AutomationChannel::Serve(std::istream& in, std::ostream& out, const std::fu
 double RequireNumber(const Json& request, const char* key) {
     if (!request.contains(key) || !request[key].is_number())
         throw AutomationError(std::string("missing number \"") + key + "\"");
-    return request[key].get<double>();
+    double value = request[key].get<double>();
+    if (!std::isfinite(value)) throw AutomationError(std::string("\"") + key + "\" is not a finite number");
+    return value;
+}
+
+int64_t RequireInteger(const Json& request, const char* key, int64_t min, int64_t max) {
+    // Checked as a double before the conversion, which is undefined outside the target's range.
+    double value = std::trunc(RequireNumber(request, key));
+    if (value < static_cast<double>(min) || value > static_cast<double>(max))
+        throw AutomationError(std::string("\"") + key + "\" must lie in " + std::to_string(min) + ".." + std::to_string(max));
+    return static_cast<int64_t>(value);
+}
+
+float RequireFloat(const Json& request, const char* key) {
+    double value = RequireNumber(request, key);
+    if (std::fabs(value) > static_cast<double>(std::numeric_limits<float>::max()))
+        throw AutomationError(std::string("\"") + key + "\" is too large");
+    return static_cast<float>(value);
 }
 
 std::string RequireString(const Json& request, const char* key) {

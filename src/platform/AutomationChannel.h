@@ -1,6 +1,7 @@
 #pragma once
 // The line protocol that lets tests drive the game: one JSON command per input line, one JSON
 // answer per output line. Subsystems add their own commands and state fields at start-up.
+#include <cstdint>
 #include <functional>
 #include <iosfwd>
 #include <map>
@@ -45,7 +46,12 @@ private:
 };
 
 // Request helpers that turn a missing or ill-typed argument into an AutomationError.
+// A finite number.
 double RequireNumber(const Json& request, const char* key);
+// A number within [min, max], its fraction dropped (toward zero).
+int64_t RequireInteger(const Json& request, const char* key, int64_t min, int64_t max);
+// A finite number that a float holds (within its range; rounded to its precision).
+float RequireFloat(const Json& request, const char* key);
 std::string RequireString(const Json& request, const char* key);
 
 }  // namespace platform

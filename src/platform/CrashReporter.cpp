@@ -70,6 +70,21 @@ void OnFatalSignal(int signalNumber) {
     ::signal(signalNumber, SIG_DFL);
     ::raise(signalNumber);
 }
+
+// Signal handlers that also run on a stack overflow, which leaves no stack for them: they get a
+// stack of their own (the alternate signal stack of the main thread, where the game runs).
+void InstallHandlers() {
+    static char alternateStack[64 * 1024];
+    stack_t stack{};
+    stack.ss_sp = alternateStack;
+    stack.ss_size = sizeof alternateStack;
+    ::sigaltstack(&stack, nullptr);
+    struct sigaction action{};
+    action.sa_handler = OnFatalSignal;
+    action.sa_flags = SA_ONSTACK;
+    sigemptyset(&action.sa_mask);
+    for (int signalNumber : {SIGSEGV, SIGABRT, SIGFPE, SIGILL, SIGBUS}) ::sigaction(signalNumber, &action, nullptr);
+}
 }  // namespace
 
 CrashReporter& CrashReporter::GetInstance() {
@@ -88,7 +103,7 @@ void CrashReporter::Attach(const std::string& endpoint, const std::string& relea
     std::strncat(gHeader, header.c_str(), sizeof gHeader - 1);
     void* warmUp[1];
     ::backtrace(warmUp, 1);  // loads the unwinder now, not inside the handler
-    for (int signalNumber : {SIGSEGV, SIGABRT, SIGFPE, SIGILL, SIGBUS}) ::signal(signalNumber, OnFatalSignal);
+    InstallHandlers();
 }
 
 }  // namespace platform

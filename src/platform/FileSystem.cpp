@@ -8,6 +8,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "platform/DeviceClock.h"
 #include "platform/Log.h"
 
 namespace platform {
@@ -47,7 +48,7 @@ bool FileSystem::WriteFileAtomic(const std::string& path, std::string_view bytes
     fs::path target(path);
     std::error_code ec;
     if (target.has_parent_path()) fs::create_directories(target.parent_path(), ec);
-    std::string temp = path + ".tmp";
+    std::string temp = TemporaryPath(path);
     int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (fd < 0) {
         LogError("cannot open " + temp + " for writing");
@@ -66,13 +67,52 @@ bool FileSystem::WriteFileAtomic(const std::string& path, std::string_view bytes
         return false;
     }
     // Make the rename itself durable.
-    std::string dir = target.has_parent_path() ? target.parent_path().string() : ".";
+    SyncDirectory(target.has_parent_path() ? target.parent_path().string() : ".");
+    return true;
+}
+
+void FileSystem::SyncDirectory(const std::string& dir) {
     int dirFd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dirFd >= 0) {
         ::fsync(dirFd);
         ::close(dirFd);
     }
-    return true;
+}
+
+bool FileSystem::KeepCopy(const std::string& path, const std::string& keptPath) {
+    if (::link(path.c_str(), keptPath.c_str()) == 0) {
+        SyncDirectory(fs::path(keptPath).has_parent_path() ? fs::path(keptPath).parent_path().string() : ".");
+        return true;
+    }
+    std::optional<std::string> bytes = ReadFile(path);
+    if (bytes && WriteFileAtomic(keptPath, *bytes)) return true;
+    LogError("cannot keep a copy of " + path + " as " + keptPath);
+    return false;
+}
+
+std::string FileSystem::KeepUnreadable(const std::string& path, bool move) {
+    std::string base = path + std::string(kUnreadableInfix) + std::to_string(DeviceClock::GetInstance().NowUtcMs());
+    std::string kept = base;
+    for (int n = 1; Exists(kept); ++n) kept = base + "-" + std::to_string(n);
+    bool ok = move ? Rename(path, kept) : KeepCopy(path, kept);
+    if (!ok) {
+        LogError("cannot keep the unreadable file " + path);
+        return "";
+    }
+    return kept;
+}
+
+int FileSystem::RemoveTemporaryFiles(const std::string& dir) {
+    int removed = 0;
+    std::error_code ec;
+    std::vector<fs::path> found;
+    for (fs::recursive_directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
+        if (it->is_regular_file(ec) && it->path().filename().string().ends_with(kTemporarySuffix)) found.push_back(it->path());
+    }
+    for (const fs::path& file : found) {
+        if (fs::remove(file, ec)) ++removed;
+    }
+    return removed;
 }
 
 bool FileSystem::AppendToFile(const std::string& path, std::string_view bytes) {

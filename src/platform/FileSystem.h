@@ -25,10 +25,28 @@ public:
     bool Remove(const std::string& path);           // a file, or a directory with its contents
     bool Rename(const std::string& from, const std::string& to);
     std::vector<std::string> ListDirectory(const std::string& path) const;  // names, sorted
+    // Keeps the bytes of path also under keptPath (a hard link, or a copy where the file system
+    // has none), leaving path where it is; false (logged) when neither worked.
+    bool KeepCopy(const std::string& path, const std::string& keptPath);
+    // Keeps a file that cannot be read under path + kUnreadableInfix + the device clock's
+    // milliseconds, so that it is never lost: as a second name beside path (a later atomic write
+    // then replaces path alone), or renamed away when move is set. Returns the name used, or the
+    // empty string when that failed (logged).
+    std::string KeepUnreadable(const std::string& path, bool move);
+    static constexpr std::string_view kUnreadableInfix = ".unreadable-";
+    // Removes the temporary files that interrupted atomic writes left anywhere below dir; returns
+    // how many went.
+    int RemoveTemporaryFiles(const std::string& dir);
+    // The name an atomic write of path uses until its rename.
+    static std::string TemporaryPath(const std::string& path) { return path + std::string(kTemporarySuffix); }
+    static constexpr std::string_view kTemporarySuffix = ".tmp";
 
 protected:
+    friend class AtomicWriteBatch;
     // Writes bytes to an open descriptor; the failure-injection point for tests.
     virtual bool WriteAll(int fd, std::string_view bytes);
+    // Flushes a directory, so that renames in it survive a power cut.
+    static void SyncDirectory(const std::string& dir);
 };
 
 }  // namespace platform

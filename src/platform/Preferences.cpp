@@ -2,6 +2,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include <optional>
+
+#include "platform/AtomicWriteBatch.h"
 #include "platform/FileSystem.h"
 #include "platform/Log.h"
 
@@ -13,31 +16,66 @@ Preferences& Preferences::GetInstance() {
     return instance;
 }
 
+namespace {
+std::string BackupPath(const std::string& path) { return path + ".bak"; }
+
+std::optional<nlohmann::json> ReadDocument(const std::string& path) {
+    auto text = FileSystem::GetInstance().ReadFile(path);
+    if (!text) return std::nullopt;
+    nlohmann::json document = nlohmann::json::parse(*text, nullptr, false);
+    if (!document.is_object()) return std::nullopt;
+    return document;
+}
+}  // namespace
+
 void Preferences::Load(const std::string& path) {
     mPath = path;
     mValues.clear();
-    auto text = FileSystem::GetInstance().ReadFile(path);
-    if (!text) return;
-    nlohmann::json document = nlohmann::json::parse(*text, nullptr, false);
-    if (!document.is_object()) {
-        LogError("preferences file " + path + " is not readable; starting with defaults");
-        return;
+    auto& files = FileSystem::GetInstance();
+    const bool present = files.Exists(path);
+    std::optional<nlohmann::json> document = present ? ReadDocument(path) : std::nullopt;
+    const bool restore = !document && (present || files.Exists(BackupPath(path)));
+    if (restore && (present || files.Exists(BackupPath(path)))) {
+        // The store holds the map start times: fall back to the last good copy, and keep the
+        // unreadable file (a second name while the copy is written back, else moved aside).
+        document = ReadDocument(BackupPath(path));
+        if (present) {
+            std::string kept = files.KeepUnreadable(path, !document);
+            if (!kept.empty()) LogError("preferences file " + path + " is not readable; kept as " + kept);
+        }
+        if (!document) {
+            LogError("preferences file " + path + " and its copy are not readable; starting with defaults");
+            return;
+        }
+        LogError("preferences restored from " + BackupPath(path));
     }
-    for (auto& [key, entry] : document.items()) {
+    if (!document) return;
+    for (auto& [key, entry] : document->items()) {
         if (entry.is_object() && entry.contains("s") && entry["s"].is_string()) mValues[key] = entry["s"].get<std::string>();
         else if (entry.is_object() && entry.contains("f") && entry["f"].is_number()) mValues[key] = entry["f"].get<float>();
         else LogWarning("preferences: skipped unreadable entry " + key);
     }
+    if (restore) Save();  // the file is good again before anything else happens
 }
 
 bool Preferences::Save() {
     if (mPath.empty()) return false;
+    AtomicWriteBatch batch;
+    size_t entry = SaveInto(batch);
+    return batch.Commit()[entry];
+}
+
+size_t Preferences::SaveInto(AtomicWriteBatch& batch) const {
     nlohmann::json document = nlohmann::json::object();
     for (const auto& [key, value] : mValues) {
         if (auto* text = std::get_if<std::string>(&value)) document[key] = {{"s", *text}};
         else document[key] = {{"f", std::get<float>(value)}};
     }
-    return FileSystem::GetInstance().WriteFileAtomic(mPath, document.dump(1, '\t', false, nlohmann::json::error_handler_t::replace));
+    std::string text = document.dump(1, '\t', false, nlohmann::json::error_handler_t::replace);
+    // The file and its last good copy, flushed together.
+    size_t entry = batch.Add(mPath, text);
+    batch.Add(BackupPath(mPath), text);
+    return entry;
 }
 
 bool Preferences::HasKey(const std::string& key) const { return mValues.count(key) != 0; }

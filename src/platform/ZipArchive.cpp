@@ -1,5 +1,6 @@
 #include "platform/ZipArchive.h"
 
+#include <algorithm>
 #include <exception>
 #include <stdexcept>
 
@@ -19,6 +20,8 @@ constexpr zip_uint16_t kDosTime = 0;
 constexpr zip_uint16_t kDosDate = (0 << 9) | (1 << 5) | 1;
 constexpr zip_uint64_t kMaxExpansion = 1032;
 }  // namespace
+
+const uint64_t ZipArchive::kMaxEntryBytes;
 
 std::unique_ptr<ZipArchive> ZipArchive::Open(ByteBuffer bytes, std::string& error) {
     std::unique_ptr<ZipArchive> archive(new ZipArchive());
@@ -64,9 +67,10 @@ std::optional<std::string> ZipArchive::Read(const std::string& name, std::string
         return std::nullopt;
     }
     // The declared size comes from the file itself: a damaged entry may claim more than the
-    // archive could hold (deflate expands at most about 1,032 times) or than memory allows.
+    // archive could hold (deflate expands at most about 1,032 times), more than any asset is, or
+    // than memory allows.
     std::string out;
-    const zip_uint64_t limit = static_cast<zip_uint64_t>(mBytes.Size()) * kMaxExpansion + 1024;
+    const zip_uint64_t limit = std::min<zip_uint64_t>(static_cast<zip_uint64_t>(mBytes.Size()) * kMaxExpansion + 1024, kMaxEntryBytes);
     try {
         if (stat.size > limit) throw std::length_error("beyond the archive");
         out.resize(stat.size);
@@ -78,6 +82,12 @@ std::optional<std::string> ZipArchive::Read(const std::string& name, std::string
     zip_int64_t got = out.empty() ? 0 : zip_fread(file, out.data(), out.size());
     bool ok = got == static_cast<zip_int64_t>(out.size());
     if (!ok) error = std::string("cannot read ") + name + ": " + zip_file_strerror(file);
+    // Nothing may follow the declared bytes: an entry that inflates to more is damaged.
+    char beyond = 0;
+    if (ok && zip_fread(file, &beyond, 1) != 0) {
+        ok = false;
+        error = "damaged entry " + name + ": holds more than the " + std::to_string(stat.size) + " bytes it claims";
+    }
     // Closing checks the CRC of the whole entry.
     if (zip_fclose(file) != 0 && ok) {
         ok = false;

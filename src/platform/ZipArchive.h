@@ -2,6 +2,7 @@
 // Zip archives held in memory (libzip): the container format of the asset bundles. Reading opens
 // the archive straight from a byte buffer; writing builds one in memory without time stamps, so
 // the same entries always give the same bytes.
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -24,8 +25,12 @@ public:
     ZipArchive(const ZipArchive&) = delete;
     ZipArchive& operator=(const ZipArchive&) = delete;
 
+    // No asset is larger; an entry that claims more is refused without allocating it.
+    static constexpr uint64_t kMaxEntryBytes = 64u << 20;
+
     bool Contains(const std::string& name) const;
-    // The entry's uncompressed bytes, or nullopt when there is no such entry or it is damaged.
+    // The entry's uncompressed bytes, or nullopt when there is no such entry or it is damaged
+    // (claims more than kMaxEntryBytes, or inflates to more or fewer bytes than it claims).
     std::optional<std::string> Read(const std::string& name, std::string& error) const;
     std::vector<std::string> Names() const;
 

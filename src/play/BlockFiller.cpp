@@ -2,9 +2,6 @@
 
 #include <algorithm>
 #include <bit>
-#include <string>
-
-#include "platform/Log.h"
 
 namespace {
 
@@ -21,14 +18,8 @@ constexpr size_t kMaxRuns = (kHeight + 1) / 2;
 
 }  // namespace
 
-void SetFillStatus(FillGrid& grid, const MapRect& rect, const char* elementId) {
-    int32_t x0 = rect.x, y0 = rect.y;
-    if (x0 < 0 || y0 < 0) {
-        platform::LogWarning("元素区域超出地图，已截取:" + std::string(elementId) + " (" + std::to_string(rect.x) + "," +
-                             std::to_string(rect.y) + ")");
-        x0 = std::max(x0, 0);
-        y0 = std::max(y0, 0);
-    }
+void SetFillStatus(FillGrid& grid, const MapRect& rect) {
+    int32_t x0 = std::max(rect.x, 0), y0 = std::max(rect.y, 0);
     int64_t x1 = std::min<int64_t>(static_cast<int64_t>(rect.x) + rect.width, kWidth);
     int64_t y1 = std::min<int64_t>(static_cast<int64_t>(rect.y) + rect.height, kHeight);
     for (int32_t i = x0; i < x1; ++i)

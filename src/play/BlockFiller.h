@@ -15,8 +15,8 @@
 using FillGrid = std::array<std::array<int32_t, MapConstant::MAP_HEIGHT_COUNT>, MapConstant::MAP_WIDTH_COUNT>;
 
 // Marks the cells of rect in grid. Cells beyond the grid's edges are ignored; a rectangle that
-// starts left of or above the grid is clipped at 0 (with a warning naming the element).
-void SetFillStatus(FillGrid& grid, const MapRect& rect, const char* elementId = "");
+// starts left of or above the grid is clipped at 0 (the child map warns of it once, when built).
+void SetFillStatus(FillGrid& grid, const MapRect& rect);
 
 struct FillBlocks {
     // At most every other cell of a column starts a run: 14 runs in each of 21 columns.

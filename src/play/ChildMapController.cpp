@@ -70,10 +70,12 @@ void ChildMapController::InitChidMap(std::shared_ptr<const MapData> map, const C
             element->type == ElementType::NONE ? MakeBlockView() : MakeElementView(factory.TemplatePath(element->type));
         view->SetName(element->type == ElementType::NONE ? "Block_" + id : "Element_" + id);
         const MapRect& rect = element->rect;
+        if (rect.x < 0 || rect.y < 0)
+            platform::LogWarning("元素区域超出地图，已截取:" + id + " (" + std::to_string(rect.x) + "," + std::to_string(rect.y) + ")");
         PlaceView(*view, static_cast<float>(rect.x), static_cast<float>(rect.y), static_cast<float>(rect.width), static_cast<float>(rect.height));
         node->AddChild(view);
         if (element->type == ElementType::NONE) {
-            SetFillStatus(mDisableFillStatus, rect, id.c_str());
+            SetFillStatus(mDisableFillStatus, rect);
             continue;
         }
         // A kind's template may carry its controller already; otherwise the factory makes it.
@@ -111,9 +113,10 @@ void ChildMapController::AutoFillBlock() {
     platform::ui::Node* node = GetNode();
     if (!node || !mChildMapData || mChildMapData->isFillAround) return;
     mFillScratch = mDisableFillStatus;
-    for (const auto& [id, controller] : mElementCtrls) {
-        platform::ui::Node* view = controller->GetNode();
-        if (view && view->ActiveSelf()) SetFillStatus(mFillScratch, controller->GetElementData().rect, id.c_str());
+    for (const auto& entry : mElementCtrls) {
+        const ElementControllerBase& controller = *entry.second;
+        platform::ui::Node* view = controller.GetNode();
+        if (view && view->ActiveSelf()) SetFillStatus(mFillScratch, controller.GetElementData().rect);
     }
     ::AutoFillBlock(mFillScratch, mFillBlocks);
 

@@ -49,9 +49,7 @@ public:
     const std::string& GetId() const;
     ElementControllerBase* GetElement(const std::string& elementId) const;
     const std::vector<std::pair<std::string, std::shared_ptr<ElementControllerBase>>>& GetElements() const { return mElementCtrls; }
-    const FillBlocks& GetFillBlocks() const { return mFillBlocks; }
     size_t FillerPoolSize() const { return mFillerPool.size(); }
-    bool ShouldUpdateFillBlock() const { return mShouldUpdateFiilBlock; }
     void FillAutomationState(platform::Json& state) const;
 
 private:

@@ -88,7 +88,6 @@ public:
     MapController* GetBigMapCtrl() const { return mMapController; }
     ChildMapController* GetChildMapCtrl() const { return mChildMapController; }
     const ElementDataBase& GetElementData() const { return *mElementDataBase; }
-    const std::shared_ptr<const ElementDataBase>& GetElementDataPtr() const { return mElementDataBase; }
     ElementType GetElementType() const { return mElementDataBase ? mElementDataBase->type : ElementType::NONE; }
     const std::string& GetElementId() const;
     ElementRuntimeDataBase* GetRuntimeData() const { return mElementRuntimeDataBase.get(); }

@@ -1,7 +1,7 @@
 #include "play/MapController.h"
 
 #include <algorithm>
-#include <cmath>
+#include <cstdlib>
 
 #include "data/GameCommonFunction.h"
 #include "data/StaticDataInterface.h"
@@ -65,12 +65,13 @@ void MapController::Awake() {
     if (!view) view = Node::Create("MapView");
     view->size = node->size;
     mView = node->AddChild(view);
+    mChildMapRoot = mView;
     MapView* widgets = mView->GetBehaviour<MapView>();
     if (!widgets) {
         platform::LogError("地图界面模板缺少MapView");
         return;
     }
-    mChildMapRoot = widgets->mChildMapRoot ? widgets->mChildMapRoot : mView;
+    if (widgets->mChildMapRoot) mChildMapRoot = widgets->mChildMapRoot;
     mChildMapRoot->size = mView->size;
     mMapNameText = widgets->mMapNameText;
     mBuffRootNode = widgets->mBuffRootNode;
@@ -113,8 +114,12 @@ void MapController::OnDestroy() {
         *timer = Callback();
     }
     MessageManager::GetInstance().RemoveListenerAll(this);
+    // The queue's all-finished handler and its events belong to this map screen.
     EventExecManager& events = EventExecManager::GetInstance();
-    if (events.GetMapHost() == this) events.SetMapHost(nullptr);
+    if (events.GetMapHost() == this) {
+        events.ClearManager();
+        events.SetMapHost(nullptr);
+    }
     if (gCurrent == this) gCurrent = nullptr;
 }
 
@@ -162,16 +167,25 @@ void MapController::LoadMap(const std::string& mapId, const std::string& childMa
 void MapController::LoadMap(const std::string& requestedMapId, const std::string& requestedChildMapId, bool storePosition) {
     std::string mapId = requestedMapId, childMapId = requestedChildMapId;
     if (!LoadMapData(mapId, childMapId)) return;
+    ResolveChildMapId(childMapId);
+    // The saves and the active child map read the stored position: keep it to what is shown,
+    // and store it before the load's save.
+    if (storePosition || mapId != requestedMapId || childMapId != requestedChildMapId)
+        MapDataManager::GetInstance().UpdateMapPos(mapId, childMapId);
     EventExecManager::GetInstance().InitManager([this] { OnAllEventsFinished(); });
     CheckSaveData(true);
     BuildChildMaps(childMapId);
-    // The saves and the active child map read the stored position: keep it to what is shown.
-    if (storePosition || mapId != requestedMapId || childMapId != requestedChildMapId)
-        MapDataManager::GetInstance().UpdateMapPos(mapId, childMapId);
     OnMapLoaded();
 }
 
-void MapController::BuildChildMaps(std::string& childMapId) {
+void MapController::ResolveChildMapId(std::string& childMapId) const {
+    const std::vector<ChildMapData>& children = MapDataManager::GetInstance().GetChildMapDatas();
+    if (children.empty() || std::any_of(children.begin(), children.end(), [&](const ChildMapData& c) { return c.id == childMapId; })) return;
+    platform::LogWarning("未找到子地图:" + childMapId + "，显示第一个子地图");
+    childMapId = children.front().id.value_or("");
+}
+
+void MapController::BuildChildMaps(const std::string& childMapId) {
     mChildMapCtrls.clear();
     MapDataManager& data = MapDataManager::GetInstance();
     std::shared_ptr<const MapData> mapData = data.GetMapStaticData();
@@ -200,10 +214,6 @@ void MapController::BuildChildMaps(std::string& childMapId) {
         mChildMapCtrls.emplace_back(id, controller.get());
         view->SetActive(id == childMapId);
     }
-    if (GetChildMapCtrl(childMapId) || mChildMapCtrls.empty()) return;
-    platform::LogWarning("未找到子地图:" + childMapId + "，显示第一个子地图");
-    childMapId = mChildMapCtrls.front().first;
-    mChildMapCtrls.front().second->GetNode()->Show();
 }
 
 void MapController::OnMapLoaded() {

@@ -110,17 +110,16 @@ public:
     MapFeedback& Feedback() { return mFeedback; }
     platform::ui::Node* TapMask() const { return mTapMask; }
     WidgetControllerLoading* Curtain() const { return mLoadingWidgetCtrl; }
-    float LastBattleTime() const { return mLastBattleTime; }
-    float LastCollectTime() const { return mLastCollectTime; }
 
 private:
     void OnMapLoaded();
     // Loads the map's data, falling back to the main city and then the start map; false when
     // none loads. mapId and childMapId become what was loaded.
     bool LoadMapData(std::string& mapId, std::string& childMapId);
-    // Builds the child maps and shows childMapId, or the first child map when it names none
-    // (childMapId then becomes that one).
-    void BuildChildMaps(std::string& childMapId);
+    // childMapId, or the first child map (with a warning) when it names none of the loaded map.
+    void ResolveChildMapId(std::string& childMapId) const;
+    // Builds the child maps and shows childMapId.
+    void BuildChildMaps(const std::string& childMapId);
     void LoadMap(const std::string& mapId, const std::string& childMapId, bool storePosition);
     BuffController* FindBuff(const std::string& buffId) const;
     BuffController* CreateBuff(const StaticData::Static_Buff_t& row);

@@ -1,6 +1,5 @@
 #include "play/MapFeedback.h"
 
-#include "platform/Log.h"
 #include "platform/Random.h"
 #include "platform/anim/SpriteAnimator.h"
 #include "platform/tween/Sequence.h"

@@ -9,6 +9,7 @@
 #include "play/ElementControllerBase.h"
 #include "play/MapController.h"
 #include "play/MapView.h"
+#include "play/Rotate.h"
 #include "play/WidgetControllerLoading.h"
 #include "shell/Game.h"
 #include "shell/MapConstant.h"
@@ -60,6 +61,7 @@ void RegisterPlayBehaviours() {
     registry.Register<ElementControllerBase>("ElementControllerBase");
     registry.Register<WidgetControllerLoading>("WidgetControllerLoading");
     registry.Register<BuffController>("BuffController");
+    registry.Register<Rotate>("Rotate");
 }
 
 void RegisterPlayStartup(Game& game) {
@@ -91,8 +93,8 @@ void RegisterPlayStartup(Game& game) {
             if (!element || !element->GetNode()) throw AutomationError("no element " + id + " on the shown child map");
             point = CentreOf(*element->GetNode());
         } else {
-            point = CellPoint(*child, static_cast<int32_t>(platform::RequireNumber(request, "x")),
-                              static_cast<int32_t>(platform::RequireNumber(request, "y")));
+            point = CellPoint(*child, static_cast<int32_t>(platform::RequireInteger(request, "x", INT32_MIN, INT32_MAX)),
+                              static_cast<int32_t>(platform::RequireInteger(request, "y", INT32_MIN, INT32_MAX)));
         }
         return TapAt(game, point[0].get<float>(), point[1].get<float>());
     });

@@ -283,41 +283,19 @@ void UserModel::LoadFrom(const UserSaveData& data) {
 #undef X
 }
 
-void UserModel::MoveAside(const std::string& path) {
-    auto& files = platform::FileSystem::GetInstance();
-    std::string aside = path + ".unreadable-" + std::to_string(WorldTimeManager::GetInstance().GetNowTime());
-    if (files.Rename(path, aside)) platform::LogError("无法读取的存档已移到:" + aside);
-    else platform::LogError("无法移开无法读取的存档:" + path);
-}
-
 void UserModel::InitUserData() {
     ClearToConstruction();
-    auto& files = platform::FileSystem::GetInstance();
-    const std::string path = SaveFilePath();
-    if (!files.Exists(path)) {
+    auto loaded = BinarySerializeOpt::XmlDeserializeOrBackup<UserSaveData>(SaveFilePath(), BackupFilePath());
+    if (!loaded.record) {
         ApplyStartValues();
         return;
     }
-    if (std::optional<UserSaveData> data = BinarySerializeOpt::XmlDeserialize<UserSaveData>(path)) {
-        LoadFrom(*data);
-        return;
-    }
-    // The save exists but cannot be read: keep it aside and go on from the last good copy.
-    const std::string backup = BackupFilePath();
-    std::optional<UserSaveData> copy;
-    if (files.Exists(backup)) copy = BinarySerializeOpt::XmlDeserialize<UserSaveData>(backup);
-    MoveAside(path);
-    if (copy) {
-        platform::LogError("玩家存档无法读取，已从备份恢复:" + backup);
-        LoadFrom(*copy);
-        // Put a readable user_data back at once: until then a restart would find no save, begin a
-        // first run and overwrite the backup at its first save.
+    LoadFrom(*loaded.record);
+    if (loaded.fromBackup) {
+        // Put a readable user_data back at once: until then a restart would find no good save.
         isChanged = true;
         SaveData();
-        return;
     }
-    platform::LogError("玩家存档和备份都无法读取，重新开始游戏");
-    ApplyStartValues();
 }
 
 void UserModel::SaveData() {
@@ -328,13 +306,11 @@ void UserModel::SaveData() {
     TAPMARCH_USER_FIELDS(X)
 #undef X
     platform::FileSystem::GetInstance().CreateDirectories(Config::SAVE_DATA_ROOT);
-    if (!BinarySerializeOpt::Xmlserialize(SaveFilePath(), data)) {
+    if (!BinarySerializeOpt::XmlserializeWithBackup(SaveFilePath(), BackupFilePath(), data)) {
         // The previous file is intact; keep the change mark so that the next save tries again.
         platform::LogError("保存玩家数据失败");
         return;
     }
-    // The copy that a later unreadable save falls back to.
-    BinarySerializeOpt::Xmlserialize(BackupFilePath(), data);
     platform::LogInfo("保存玩家数据完成");
     isChanged = false;
 }

@@ -17,8 +17,9 @@ class UserModel : public IMapPlayerModel, public ITextPlayerSource {
 public:
     static UserModel& GetInstance();
 
-    // Loads "user_data", falling back to its backup copy; a first run (or no readable copy)
-    // starts from the configured start values.
+    // Loads "user_data", falling back to its backup copy when it is unreadable or missing (and
+    // writing the restored record back at once); a first run (or no readable copy) starts from
+    // the configured start values.
     void InitUserData();
     // Writes "user_data" (and refreshes its backup) when something changed since the last save.
     void SaveData();
@@ -114,6 +115,4 @@ private:
     // The first-run values from the static configuration table.
     void ApplyStartValues();
     void LoadFrom(const UserSaveData& data);
-    // Moves an unreadable save file aside so that it is kept but no longer read.
-    static void MoveAside(const std::string& path);
 };

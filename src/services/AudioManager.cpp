@@ -65,7 +65,15 @@ std::string AudioManager::ClipName(const platform::audio::AudioClip& clip) {
 }
 
 void AudioManager::LoadAudio(const std::string& audioPath) {
-    if (audioPath.empty() || soundClipDictionary.count(audioPath)) return;
+    if (audioPath.empty()) return;
+    // A clip missed before the content changed (looked up before the bundles were in place) is
+    // looked up again; while the content stays the same a miss is not.
+    const uint64_t generation = platform::ui::UiAssets::GetInstance().ContentGeneration();
+    if (generation != mMissGeneration) {
+        std::erase_if(soundClipDictionary, [](const auto& entry) { return entry.second == nullptr; });
+        mMissGeneration = generation;
+    }
+    if (soundClipDictionary.count(audioPath)) return;
     ++mLoadCount;
     std::shared_ptr<platform::audio::AudioClip> clip;
     try {
@@ -73,7 +81,7 @@ void AudioManager::LoadAudio(const std::string& audioPath) {
     } catch (const std::exception& e) {
         platform::LogError("loading sound " + audioPath + " failed: " + e.what());
     }
-    soundClipDictionary[audioPath] = clip;  // a missing clip is remembered and not looked up again
+    soundClipDictionary[audioPath] = clip;  // a missing clip is remembered until the content changes
 }
 
 std::shared_ptr<platform::audio::AudioClip> AudioManager::CachedClip(const std::string& audioPath) {

@@ -3,7 +3,8 @@
 // per sound effect, each released after its clip's length. Two switches from the preferences
 // ("TapBGM", "TapSound") turn them off; switched-off music keeps playing silently (pitch 0) and
 // is heard again where it stands when switched on. Clips are cached by path for the whole run,
-// a missing one as missing. The first manager to start registers itself as the instance.
+// a missing one as missing until the content changes (platform::ui::UiAssets). The first manager to start registers itself as the instance.
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
@@ -78,5 +79,6 @@ private:
     std::map<std::string, std::shared_ptr<platform::audio::AudioClip>> soundClipDictionary;
     std::vector<std::unique_ptr<SoundNode>> mSoundNodes;
     ClipLoader mLoader;
+    uint64_t mMissGeneration = 0;  // the content generation the remembered misses belong to
     int mLoadCount = 0;
 };

@@ -158,7 +158,7 @@ void RegisterAutomation(Game& game) {
     automation.AddCommand("review_rate", [&game](const Json& request) {
         ReviewOverlay* overlay = ShownReviewOverlay();
         if (!overlay) throw AutomationError("no review overlay on screen");
-        int stars = static_cast<int>(platform::RequireNumber(request, "stars"));
+        int stars = static_cast<int>(platform::RequireInteger(request, "stars", 1, ReviewOverlay::kMaxStars));
         if (stars < 1 || stars > ReviewOverlay::kMaxStars) throw AutomationError("stars is 1 to 5");
         bool starTapped = TapNode(game, overlay->ButtonNode("star" + std::to_string(stars)));
         bool submitted = TapNode(game, overlay->ButtonNode("submit"));

@@ -4,6 +4,7 @@
 
 #include "platform/AppPaths.h"
 #include "platform/DeploymentSettings.h"
+#include "platform/FileSystem.h"
 #include "platform/Log.h"
 #include "platform/Preferences.h"
 #include "platform/Random.h"
@@ -39,6 +40,9 @@ int Game::Main(const std::vector<std::string>& args, std::vector<StartHook> star
     platform::DeploymentSettings settings;
     settings.LoadFile(paths.packagedDir + "/settings.ini");
     Config::Setup(paths, settings);
+    // Temporary files of writes that a crash or kill cut short; the files they were to replace are intact.
+    if (int removed = platform::FileSystem::GetInstance().RemoveTemporaryFiles(Config::DATA_ROOT))
+        platform::LogWarning("removed " + std::to_string(removed) + " temporary files of interrupted writes");
     // The player's switches and the per-map start times; read once, before any service starts.
     platform::Preferences::GetInstance().Load(Config::DATA_ROOT + "preferences.json");
     if (options->seed) platform::Random::GetInstance().Seed(*options->seed);

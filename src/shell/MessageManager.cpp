@@ -59,6 +59,10 @@ void MessageManager::EmitMessage(const std::string& route, const MessagePayload&
         } catch (const std::exception& e) {
             platform::LogError("EmitMessage err:route=" + route + ",msg=" + MessagePayloadText(msg));
             platform::LogError(e.what());
+        } catch (...) {
+            // Something thrown that is no standard exception: it has no message of its own.
+            platform::LogError("EmitMessage err:route=" + route + ",msg=" + MessagePayloadText(msg));
+            platform::LogError("unknown exception");
         }
     }
 }

@@ -91,6 +91,8 @@ void SchedulerManager::Update(float dt) {
             callback();
         } catch (const std::exception& e) {
             platform::LogWarning(std::string("Update:") + e.what());
+        } catch (...) {
+            platform::LogWarning("Update:unknown exception");
         }
     }
     mInPass = false;

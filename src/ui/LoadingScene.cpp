@@ -70,7 +70,28 @@ void LoadingScene::OnVersionChecked(bool success) {
         Fail(mHotFix->FailureReason());
         return;
     }
+    if (mRepairing) {
+        // The content was fetched again: the sequence goes on from the bundle index.
+        mRepairing = false;
+        SetStatus("资源加载中");
+        mStep = Step::BundleIndex;
+        return;
+    }
     StartEnterGame();
+}
+
+void LoadingScene::ContentFailed(const std::string& what) {
+    if (mRepairTried) {
+        Fail(what);
+        return;
+    }
+    // Once per start or retry: the version check finds the damaged local files and fetches them
+    // again, then the steps from the bundle index run once more.
+    mRepairTried = true;
+    mRepairing = true;
+    platform::LogError(what + "，重新获取资源后重试");
+    AssetBundleManager::GetInstance().Clear();
+    StartVersionCheck();
 }
 
 void LoadingScene::StartEnterGame() {
@@ -83,6 +104,27 @@ void LoadingScene::StartEnterGame() {
 }
 
 void LoadingScene::Update(float) {
+    if (mStep == Step::CheckingVersion || mStep == Step::Done || mStep == Step::Failed) return;
+    // An error thrown inside a step ends the sequence there, as a returned failure does; it must
+    // not run the step again every frame.
+    try {
+        RunStep();
+    } catch (const std::exception& e) {
+        Fail(std::string("进入游戏出错：") + e.what());
+        return;
+    } catch (...) {
+        Fail("进入游戏出错：未知错误");
+        return;
+    }
+    const auto& failed = AssetBundleManager::GetInstance().FailedBundles();
+    if (mStep != Step::Failed && !failed.empty()) {
+        std::string names;
+        for (const std::string& name : failed) names += (names.empty() ? "" : ",") + name;
+        ContentFailed("资源包无法打开：" + names);
+    }
+}
+
+void LoadingScene::RunStep() {
     switch (mStep) {
         case Step::WorldTime:
             if (!mWorldTimeDone && WorldTimeManager::GetInstance().IsUpdating()) return;
@@ -95,7 +137,7 @@ void LoadingScene::Update(float) {
             // the bundles the version check put in place.
             ResourceManager::GetInstance().SetDevelopmentRoot("");
             if (!AssetBundleManager::GetInstance().LoadAssetBundleConfig()) {
-                Fail("资源索引读取失败");
+                ContentFailed("资源索引读取失败");
                 return;
             }
             preloadList = GetPreloadResList();
@@ -173,6 +215,9 @@ void LoadingScene::ButtonEvent(const std::string& parameter) {
     if (mErrorText) mErrorText->Hide();
     if (mRetryButton) mRetryButton->Hide();
     mFailure.clear();
+    mRepairTried = false;
+    mRepairing = false;
+    AssetBundleManager::GetInstance().Clear();
     StartVersionCheck();
 }
 

@@ -1,8 +1,9 @@
 #pragma once
 // The loading screen: runs the version check, then the enter-game sequence (world clock, bundle
 // index, one preload per frame, static tables, global map data) and switches to the main scene.
-// A failed step leaves the status line and percentage where they were and shows what failed,
-// with a button to try again.
+// A failed step (a returned failure or an error thrown) leaves the status line and percentage
+// where they were and shows what failed, with a button to try again. Content that cannot be read
+// is first fetched again and the steps from the bundle index retried once.
 #include <memory>
 #include <string>
 #include <vector>
@@ -38,6 +39,9 @@ public:
 private:
     void StartVersionCheck();
     void OnVersionChecked(bool success);
+    void RunStep();
+    // Content that cannot be read (the index, a bundle): repaired and retried once, then a failure.
+    void ContentFailed(const std::string& what);
     void SetStatus(const std::string& text);
     void Fail(const std::string& what);
 
@@ -51,6 +55,8 @@ private:
     size_t loadedCount = 0;
     Step mStep = Step::CheckingVersion;
     bool mWorldTimeDone = false;
+    bool mRepairTried = false;  // in this start or retry
+    bool mRepairing = false;    // the version check runs again to fetch damaged content
     std::string mFailure;
     std::unique_ptr<HotFixChecker> mHotFix;
 };

@@ -177,8 +177,8 @@ void RegisterUiStartup(Game& game) {
 
     auto& automation = game.App().Automation();
     automation.AddCommand("ui_tap", [&game](const Json& request) {
-        float x = static_cast<float>(platform::RequireNumber(request, "x"));
-        float y = static_cast<float>(platform::RequireNumber(request, "y"));
+        float x = platform::RequireFloat(request, "x");
+        float y = platform::RequireFloat(request, "y");
         platform::ui::UiRoot& ui = game.Ui();
         Node* hit = ui.HitTest({x, y});
         Node* button = ui.ButtonAt({x, y});

@@ -51,6 +51,29 @@ def test_bad_commands_get_errors_not_exits(ctx):
         assert game.state()["frame"] == 0
 
 
+def test_numbers_out_of_range_are_refused(ctx):
+    """Numbers that no frame count, clock time or coordinate can hold answer ok: false and change
+    nothing (their conversion would be undefined); so does an unknown pointer kind."""
+    with Game(ctx.binary, boot=False) as game:
+        game.send("set_clock", utc_ms=1704067200000)
+        bad = ['{"cmd":"step","frames":1e20}', '{"cmd":"step","frames":-1}', '{"cmd":"step","dt":1e300}',
+               '{"cmd":"step","dt":-0.5}', '{"cmd":"set_clock","utc_ms":1e30}', '{"cmd":"set_clock","utc_ms":-1e19}',
+               '{"cmd":"set_clock","skew_ms":-1e300}', '{"cmd":"pointer","x":1e300,"y":5}',
+               '{"cmd":"pointer","x":5,"y":-1e39}', '{"cmd":"pointer","kind":"wiggle","x":5,"y":5}',
+               '{"cmd":"ui_tap","x":3e38,"y":4e38}']
+        for line in bad:
+            game.proc.stdin.write(line + "\n")
+            game.proc.stdin.flush()
+            answer = game.proc.stdout.readline()
+            assert '"ok":false' in answer, (line, answer)
+        state = game.state()
+        assert state["frame"] == 0 and state["device_clock_ms"] == 1704067200000, state
+        # The bounds themselves are taken.
+        assert game.send("set_clock", utc_ms=8.64e15)["device_clock_ms"] == 8640000000000000
+        assert game.send("set_clock", skew_ms=-8.64e15)["device_clock_ms"] < 0
+        assert game.step(2, dt=0)["frames"] == 2
+
+
 def test_options(ctx):
     import subprocess
     out = subprocess.run([ctx.binary, "--version"], capture_output=True, text=True)

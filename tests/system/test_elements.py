@@ -150,6 +150,15 @@ def test_passage_refuses_while_a_monster_stands_and_opens_once_all_fall(ctx):
 def test_gathering_until_the_workmen_run_out(ctx):
     play = Play(ctx)
     try:
+        # The wheat field is held for 0.5 s: its workman is taken at the touch, the tap comes later.
+        play.tap("c_wheat")
+        wheat = play.element("c_wheat")
+        assert (wheat["holding"], wheat["taps"], play.properties()["CUR_WORKMAN"]) == (True, 0, 9)
+        play.tap("c_wheat")  # refused while held: nothing more is taken
+        assert play.properties()["CUR_WORKMAN"] == 9
+        play.game.step(30)
+        assert (play.element("c_wheat")["holding"], play.element("c_wheat")["taps"]) == (False, 1)
+        play.game.step(1200, until=("player.properties.CUR_WORKMAN", 10))  # the workman comes back
         tree = play.element("c_tree1")
         assert (tree["tap_times"], tree["workmen_per_touch"]) == (5, 2)
         start = play.properties()
@@ -176,7 +185,9 @@ def test_production_started_clock_moved_on_and_collected(ctx):
     try:
         play.go("4", map_id="map2")
         assert play.element("f_farm")["production"] == "idle"
+        food = play.properties()["FOOD"]
         play.tap("f_farm", frames=10)  # its CLICKED event sets a cool-down of 120 s
+        assert play.properties()["FOOD"] == food  # sowing harvests nothing
         farm = play.element("f_farm")
         assert farm["production"] == "producing", farm
         assert farm["time_text"] in ("02分00秒", "01分59秒"), farm["time_text"]
@@ -216,6 +227,8 @@ def test_stalls_bought_empty(ctx):
             assert play.properties()["FOOD"] == start["FOOD"] + 20 * bought
         food = play.element("p_food")
         assert (food["stock"], food["enabled"]) == (0, False)
+        play.game.step(3)
+        assert "粮店今天的粮食卖完了" in play.texts()  # its DEAD event
         play.tap("p_food")
         assert play.properties()["GOLD"] == 10
     finally:

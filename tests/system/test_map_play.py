@@ -69,6 +69,13 @@ def test_the_start_map_is_shown_and_taps_reach_its_elements(ctx):
                     if all(not (r[0] <= x < r[0] + r[2] and r[1] <= y < r[1] + r[3]) for r in (e["rect"] for e in shown["elements"])))
         assert "Element_" not in (game.send("play_tap", x=x, y=y)["hit"] or "")
 
+        # The tree's wood is saved when the game quits, within the save interval of the last save.
+        wood = game.state()["player"]["properties"]["WOOD"]
+        assert wood > 0
+        assert game.quit() == 0
+        with open(os.path.join(ctx.tmp, "data", "SaveData", "user_data"), encoding="utf-8-sig") as saved:
+            assert "<wood>%d</wood>" % wood in saved.read()
+
 
 def test_travel_by_slide_and_by_curtain_and_the_fillers(ctx):
     with ntp_server() as ntp, start(ctx, ntp) as game:
@@ -131,6 +138,14 @@ def test_buff_badges_and_the_saves(ctx):
         assert state["player"]["properties"]["ATTACK"] == attack + 5
         shot = os.path.join(ctx.tmp, "buff.png")
         game.send("screenshot", path=shot)
+        # Tapping the badge tells what the buff does.
+        badge = next(n for n in game.send("ui_nodes")["nodes"] if n.get("button") == "buff")
+        x, y, w, h = badge["rect"]
+        assert game.send("ui_tap", x=x + w / 2, y=y + h / 2)["button"] == "buff"
+        game.step(2)
+        texts = [n.get("text") for n in game.send("ui_nodes")["nodes"] if "PopDialog" in n["path"]]
+        assert "武器提升5点 持续60秒" in texts, texts
+        game.send("ui_press", dialog="PopDialog", parameter="ok")
         game.step(60 * 5 + 10)
         # Counted down by the once-a-second refresh (whose phase is not the buff's).
         assert 55 <= int(play(game)["buffs"][0]["left"]) <= 56, play(game)["buffs"]

@@ -85,6 +85,9 @@ def test_unreadable_global_variables_start_empty_and_stay_on_disk(ctx):
             warnings = [line["text"] for line in log if line["level"] == "warning"]
             assert [w for w in warnings if w.startswith("此xml无法转成对象: " + path + ",")], warnings
             assert game.quit() == 0
-    # Nothing was changed, so nothing overwrote the file.
-    with open(path, encoding="utf-8", newline="") as saved:
+    # The unreadable file was moved aside whole, as the player record is, so no save overwrites it.
+    saves = os.path.dirname(path)
+    kept = [name for name in os.listdir(saves) if name.startswith("global_variable_data.unreadable-")]
+    assert len(kept) == 1, os.listdir(saves)
+    with open(os.path.join(saves, kept[0]), encoding="utf-8", newline="") as saved:
         assert saved.read() == broken

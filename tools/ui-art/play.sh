@@ -21,6 +21,10 @@ convert -size 720x900 gradient:'#6f8f4e'-'#4f6e38' -fill none -stroke '#ffffff14
 # A curtain panel; two of them meet in the middle.
 convert -size 360x900 gradient:'#7a4b26'-'#4a2c14' -fill none -stroke '#2e1a0a' -strokewidth 6 -draw 'rectangle 3,3 356,896' \
   -stroke '#9a6a3a' -strokewidth 2 -draw 'line 60,0 60,900 line 180,0 180,900 line 300,0 300,900' $PNG "$UI/play_curtain.png"
+# The medallion that turns on the closed curtain: a gold disc with a star.
+convert -size 120x120 xc:none -fill '#d9a030' -stroke '#7a5212' -strokewidth 5 -draw 'circle 60,60 60,6' \
+  -fill '#f7df8a' -stroke '#b07a1e' -strokewidth 2 -draw 'polygon 60,22 69,48 97,48 74,64 83,92 60,75 37,92 46,64 23,48 51,48' \
+  $PNG "$UI/play_medallion.png"
 # The buff badge and the map-name plate.
 convert -size 150x56 xc:none -fill '#1e3a5cd8' -stroke '#f0c05a' -strokewidth 3 -draw 'roundrectangle 2,2 147,53 14,14' $PNG "$UI/play_buff.png"
 convert -size 320x56 xc:none -fill '#000000a0' -stroke '#f0c05a' -strokewidth 2 -draw 'roundrectangle 1,1 318,54 20,20' $PNG "$UI/play_nameplate.png"

@@ -2,6 +2,7 @@
 
 #include <pugixml.hpp>
 
+#include <cmath>
 #include <map>
 
 #include "platform/Log.h"
@@ -10,7 +11,9 @@
 namespace platform::anim {
 
 namespace {
-// "0-3,5,7-6": cell ranges (either direction) and single cells.
+// "0-3,5,7-6": cell ranges (either direction) and single cells; at most
+// SpriteAnimation::kMaxClipFrames of them, so that a range such as "0-700000000" is refused
+// instead of filling the memory.
 bool ParseFrames(std::string_view text, std::vector<int>& out) {
     size_t pos = 0;
     while (pos <= text.size()) {
@@ -25,6 +28,8 @@ bool ParseFrames(std::string_view text, std::vector<int>& out) {
             if (dash != std::string::npos) to = std::stoi(part.substr(dash + 1));
             else if (used != part.size()) return false;
             if (from < 0 || to < 0) return false;
+            size_t count = static_cast<size_t>(from <= to ? to - from : from - to) + 1;
+            if (count > SpriteAnimation::kMaxClipFrames - out.size()) return false;
             for (int f = from;; f += from <= to ? 1 : -1) {
                 out.push_back(f);
                 if (f == to) break;
@@ -65,8 +70,9 @@ std::shared_ptr<SpriteAnimation> SpriteAnimation::Parse(const std::string& name,
         clip.name = xmlClip.attribute("name").as_string();
         clip.fps = xmlClip.attribute("fps").as_float(12);
         clip.times = xmlClip.attribute("times").as_int(1);
-        if (clip.name.empty() || clip.fps <= 0 || !ParseFrames(xmlClip.attribute("frames").as_string(), clip.frames)) {
-            LogError("animation " + name + ": clip \"" + clip.name + "\" needs a name, fps > 0 and frames");
+        if (clip.name.empty() || !(clip.fps > 0 && std::isfinite(clip.fps)) || !ParseFrames(xmlClip.attribute("frames").as_string(), clip.frames)) {
+            LogError("animation " + name + ": clip \"" + clip.name + "\" needs a name, a finite fps > 0 and 1 to " +
+                     std::to_string(kMaxClipFrames) + " frames");
             return nullptr;
         }
         animation->clips.push_back(std::move(clip));

@@ -25,6 +25,8 @@ struct SpriteAnimation {
     const SpriteClip* FindClip(std::string_view name) const;
     // nullptr (and an error naming the description) when the XML is malformed.
     static std::shared_ptr<SpriteAnimation> Parse(const std::string& name, std::string_view xml);
+    // No clip has more frames (the game's have under 10).
+    static constexpr size_t kMaxClipFrames = 4096;
     // Loaded through UiAssets' text loader and kept per path for the rest of the run.
     static std::shared_ptr<SpriteAnimation> Load(const std::string& path);
 };

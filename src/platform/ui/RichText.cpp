@@ -34,6 +34,8 @@ int HexDigit(char c) {
 }
 
 bool ParseHex(std::string_view hex, Color& out) {
+    // Only the four forms below; a longer text must not run past the digits.
+    if (hex.size() != 3 && hex.size() != 4 && hex.size() != 6 && hex.size() != 8) return false;
     int digits[8];
     for (size_t i = 0; i < hex.size(); ++i)
         if ((digits[i] = HexDigit(hex[i])) < 0) return false;

@@ -2,6 +2,7 @@
 // How the UI toolkit gets its content (sprites named by templates, templates, animation
 // descriptions) without knowing the game's resource loader: the game sets a loader at start-up.
 // Tests and tools can use the loose-file loader over the authoring tree instead.
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -28,8 +29,14 @@ public:
     std::shared_ptr<LoadedAsset> Load(AssetKind kind, const std::string& path);
     std::string LoadText(const std::string& path);
 
+    // Counts the changes of what the loader can find (a new bundle index, another content root):
+    // a cache that remembered a missing asset looks it up again after a change.
+    uint64_t ContentGeneration() const { return mContentGeneration; }
+    void ContentChanged() { ++mContentGeneration; }
+
 private:
     UiAssets() = default;
+    uint64_t mContentGeneration = 0;
     Loader mLoader;
     TextLoader mTextLoader;
 };

@@ -2,7 +2,9 @@
 
 #include <pugixml.hpp>
 
+#include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <cstring>
 
 #include "platform/Log.h"
@@ -11,6 +13,8 @@
 namespace platform::ui {
 
 namespace {
+
+constexpr int kMaxFontSize = 1000;
 
 class TemplateReader {
 public:
@@ -47,11 +51,22 @@ private:
         float value = 0;
         std::string_view text = attr.value();
         auto result = std::from_chars(text.data(), text.data() + text.size(), value);
-        if (result.ec != std::errc() || result.ptr != text.data() + text.size()) {
+        // "inf" and "nan" read too, but no position, size or amount can be one.
+        if (result.ec != std::errc() || result.ptr != text.data() + text.size() || !std::isfinite(value)) {
             Warn(std::string("attribute ") + attr.name() + "=\"" + attr.value() + "\" is not a number");
             return 0;
         }
         return value;
+    }
+
+    // A font size in whole points; outside 1 to kMaxFontSize the fallback stays.
+    int FontSize(const pugi::xml_attribute& attr, int fallback) const {
+        float value = Number(attr);
+        if (value < 1 || value > static_cast<float>(kMaxFontSize)) {
+            Warn(std::string("text size \"") + attr.value() + "\" is not 1 to " + std::to_string(kMaxFontSize));
+            return fallback;
+        }
+        return static_cast<int>(value);
     }
 
     Color ColorOf(const pugi::xml_attribute& attr, Color fallback) const {
@@ -87,7 +102,7 @@ private:
         for (const pugi::xml_attribute& attr : xml.attributes()) {
             std::string_view key = attr.name();
             std::string_view value = attr.value();
-            if (key == "size") text.fontSize = static_cast<int>(Number(attr));
+            if (key == "size") text.fontSize = FontSize(attr, text.fontSize);
             else if (key == "color") text.color = ColorOf(attr, text.color);
             else if (key == "align") {
                 if (value == "left") text.align = HAlign::Left;
@@ -137,6 +152,27 @@ std::unique_ptr<UiTemplate> UiTemplate::Parse(const std::string& name, std::stri
     pugi::xml_node root = document.child("prefab").child("node");
     if (!root) {
         LogError("template " + name + " has no <prefab><node>");
+        return nullptr;
+    }
+    // The node tree is read, cloned, updated and drawn level by level on the call stack: a
+    // template nested deeper than any screen needs is refused before it could exhaust the stack.
+    size_t depth = 0, deepest = 0;
+    for (pugi::xml_node node = root; node && deepest <= kMaxNodeDepth;) {
+        deepest = std::max(deepest, ++depth);
+        if (pugi::xml_node child = node.child("node")) {
+            node = child;
+            continue;
+        }
+        while (node != root && !node.next_sibling("node")) {
+            node = node.parent();
+            --depth;
+        }
+        if (node == root) break;
+        node = node.next_sibling("node");
+        --depth;
+    }
+    if (deepest > kMaxNodeDepth) {
+        LogError("template " + name + " nests its nodes deeper than " + std::to_string(kMaxNodeDepth) + " levels");
         return nullptr;
     }
     TemplateReader reader(name);

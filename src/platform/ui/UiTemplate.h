@@ -17,6 +17,8 @@ public:
 
     // nullptr (and an error naming the template) when the XML is malformed or has no node.
     static std::unique_ptr<UiTemplate> Parse(const std::string& name, std::string_view xml);
+    // Templates nesting their nodes deeper are refused (the game's are under 10 levels).
+    static constexpr size_t kMaxNodeDepth = 128;
 
     // A fresh copy of the tree with its behaviours made and awoken; it has no parent yet.
     std::shared_ptr<Node> Instantiate() const { return mPrototype->Clone(); }

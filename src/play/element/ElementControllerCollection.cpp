@@ -43,6 +43,7 @@ void ElementControllerCollection::InitElement(std::shared_ptr<const ElementDataB
     // A spot used up just before the game was saved, while its bar still ran: switch it off now
     // rather than leave it touchable, dying (and rewarding) a second time.
     if (IsElementActive() && GetRuntimeData()->mCurTapTimes() >= mTapTimes) SetElementActive(false);
+    if (!IsElementActive()) return;  // used up: nothing to animate until it is reset
     mScheduleTimer = SchedulerManager::GetInstance().Scheduler(Callback::Bind<&ElementControllerCollection::OnBarTick>(this),
                                                                kBarTickInterval, -1);
 }

@@ -34,6 +34,7 @@ void ElementControllerMonster::InitElement(std::shared_ptr<const ElementDataBase
     curMapLevel = mapData ? static_cast<int32_t>(map.GetNumber(mapData->level)) : 0;
     mCombat = MonsterCombat(MonsterStrength::AtLevel(*elementData, curMapLevel));
     mLastBlow = BlowOutcome{};
+    mShownHp = -1;
 
     ElementControllerBase::InitElement(std::move(data));
 
@@ -49,14 +50,20 @@ void ElementControllerMonster::InitElement(std::shared_ptr<const ElementDataBase
         mEffectImage->size = mRectMask->size;
         mEffectImage->localPosition = mRectMask->localPosition;
     }
+    // A monster beaten on an earlier visit has nothing to animate or regain until it is reset.
+    if (!IsElementActive()) return;
     SchedulerManager& scheduler = SchedulerManager::GetInstance();
     mScheduleTimer = scheduler.Scheduler(Callback::Bind<&ElementControllerMonster::OnBarTick>(this), kBarTickInterval, -1);
     mScheduleHpTimer = scheduler.Scheduler(Callback::Bind<&ElementControllerMonster::RefreshMonsterHp>(this), 0, -1);
 }
 
 void ElementControllerMonster::UpdateHp() {
-    if (hpText && hpText->GetText())
-        hpText->GetText()->SetText(std::to_string(static_cast<int32_t>(mCombat.CurHp())) + "/" + std::to_string(mCombat.MaxHp()));
+    // Regeneration calls this every frame; the text changes only with the whole hit points.
+    auto shown = static_cast<int32_t>(mCombat.CurHp());
+    if (hpText && hpText->GetText() && shown != mShownHp) {
+        mShownHp = shown;
+        hpText->GetText()->SetText(std::to_string(shown) + "/" + std::to_string(mCombat.MaxHp()));
+    }
     platform::ui::Node* view = GetNode();
     if (!view || !mRectMask) return;
     ElementView::SetBarShare(mRectMask, view->size.x, mCombat.CurHp() / static_cast<float>(mCombat.MaxHp()));

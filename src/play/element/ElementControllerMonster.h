@@ -16,9 +16,6 @@ public:
     void OnVaildTap() override;
     void FillAutomationState(platform::Json& state) const override;
 
-    const MonsterCombat& Combat() const { return mCombat; }
-    const BlowOutcome& LastBlow() const { return mLastBlow; }
-
 private:
     void UpdateHp();
     // Every frame: regeneration.
@@ -39,4 +36,5 @@ private:
     Callback mScheduleTimer;
     Callback mScheduleHpTimer;
     float mSpeed = 0;
+    int32_t mShownHp = -1;  // the whole hit points the text shows
 };

@@ -175,7 +175,7 @@ void RegisterEventWidgetsStartup(Game& game) {
     automation.AddCommand("event_bubble", [](const Json& request) {
         EventWidgetLayer& layer = RequireLayer();
         platform::ui::Vec2 world = platform::ui::ScreenToWorld(
-            {static_cast<float>(platform::RequireNumber(request, "x")), static_cast<float>(platform::RequireNumber(request, "y"))});
+            {platform::RequireFloat(request, "x"), platform::RequireFloat(request, "y")});
         layer.ShowBubbleText(world.x, world.y, platform::RequireString(request, "text"), 35);
         return Json::object();
     });

@@ -223,6 +223,7 @@ INSTANTIATE_TEST_SUITE_P(
                       FailureCase{"DuplicateShop", "Shop", {"s,icon,名,说明,5,p1,1", "s,icon,名,说明,5,p1,1"}},
                       FailureCase{"IntNotANumber", "Prop", {"p1,木剑,说明,i1,一"}},
                       FailureCase{"IntWithFraction", "Level", {"1,10.5"}},
+                      FailureCase{"IntWithTwoSigns", "Level", {"1,+-5"}},
                       FailureCase{"FloatNotANumber", "SoundRes", {"s1,点击,click,loud"}},
                       FailureCase{"MissingColumn", "Prop", {"id,name,describe,imageId", "说明", "p1,木剑,说明,i1"}, true},
                       FailureCase{"MalformedCsv", "Prop", {"id,name,describe,imageId,type,id", "说明"}, true}),

@@ -126,7 +126,8 @@ TEST_F(EveryRecordFixture, EveryElementRecord) {
     EXPECT_FALSE(move.textId2.has_value());
 
     // An advertising element without xsi:type is a plain base record.
-    EXPECT_EQ(typeid(*elements[7]), typeid(ElementDataBase));
+    const ElementDataBase& advertising = *elements[7];
+    EXPECT_EQ(typeid(advertising), typeid(ElementDataBase));
     EXPECT_EQ(elements[7]->type, ElementType::ADVERTISING);
     EXPECT_EQ(MapText(elements[7]->everyTapRewordId), "r_gift");
 }
@@ -168,7 +169,8 @@ TEST_F(EveryRecordFixture, EveryStepRecordInTypeOrder) {
 
     const auto& judge = Step<EventItemConditionSwitch>(event.events, 34).judgeItems->at(0);
     EXPECT_EQ(judge.parameters->leftNumber->randomRange, (MapRange{0, 10}));
-    EXPECT_EQ(typeid(*judge.events->at(0)), typeid(EventItemBase));
+    const EventItemBase& judged = *judge.events->at(0);
+    EXPECT_EQ(typeid(judged), typeid(EventItemBase));
 }
 
 TEST_F(EveryRecordFixture, WriterGivesBackTheDocumentByteForByte) {
@@ -256,6 +258,35 @@ TEST(MapDataFile, UnreadableDocuments) {
         EXPECT_EQ(warnings[0].rfind("无法反序列化", 0), 0u) << c.what;
         EXPECT_NE(warnings[0].find(c.error), std::string::npos) << c.what << ": " << warnings[0];
     }
+}
+
+// Condition branches nested inside each other, levels deep: two XML levels per branch.
+std::string NestedBranches(size_t levels) {
+    std::string open, close;
+    for (size_t i = 0; i < levels; ++i) {
+        open += "<EventItemBase xsi:type=\"EventItemConditionBranch\"><type>CONDITION_BRANCH</type><eventsTrue>";
+        close += "</eventsTrue></EventItemBase>";
+    }
+    return EventWithStep(open + close);
+}
+
+// Records are read level by level on the stack: nesting deeper than any real content is refused
+// as unreadable instead of overflowing the stack; nesting that real content could reach reads.
+TEST(MapDataFile, DeepNestingIsRefusedNotACrash) {
+    LogCapture log;
+    EXPECT_FALSE(BinarySerializeOpt::XmlDeserializeFromXmlString<EventData>(NestedBranches(15000)));
+    auto warnings = log.Texts(platform::LogLevel::Warning);
+    ASSERT_EQ(warnings.size(), 1u);
+    EXPECT_EQ(warnings[0], "无法反序列化nested deeper than 256 levels");
+
+    auto event = BinarySerializeOpt::XmlDeserializeFromXmlString<EventData>(NestedBranches(120));
+    ASSERT_TRUE(event);
+    size_t depth = 0;
+    for (const EventItemList* list = &event->events; list && !(*list)->empty(); ++depth) {
+        auto* branch = dynamic_cast<const EventItemConditionBranch*>((*list)->front().get());
+        list = branch ? &branch->eventsTrue : nullptr;
+    }
+    EXPECT_EQ(depth, 120u);
 }
 
 TEST(MapDataFile, SchemaNumberAndBooleanForms) {

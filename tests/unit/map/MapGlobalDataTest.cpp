@@ -1,6 +1,8 @@
 // Loading a map and the global data: the map file read on every entry, events, common events.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "MapTestSupport.h"
 
 namespace {
@@ -76,6 +78,38 @@ TEST_F(MapGlobalDataTest, GlobalSaveWritesOnlyChangesOnce) {
     LogCapture log;
     manager.SaveGlobalMapData();
     EXPECT_TRUE(log.lines.empty());
+}
+
+// The global variables hold progress: a file that cannot be read, or is missing, falls back to
+// the copy written beside it at every save; the unreadable file is kept under another name.
+TEST_F(MapGlobalDataTest, UnreadableOrMissingGlobalVariablesComeBackFromTheirCopy) {
+    EXPECT_TRUE(manager.LoadGlobalMapData());
+    manager.OperationSwitch(2, true, true);
+    manager.SaveGlobalMapData();
+    EXPECT_EQ(env.SaveFiles(), (std::vector<std::string>{"global_variable_data", "global_variable_data.bak"}));
+
+    for (const char* damage : {"<VariableData><parameters><item/></parameters></VariableData>", ""}) {
+        SCOPED_TRACE(*damage ? "unreadable" : "missing");
+        if (*damage) env.dir.Write("SaveData/global_variable_data", damage);
+        else std::filesystem::remove(env.SavePath("global_variable_data"));
+        LogCapture log;
+        EXPECT_TRUE(manager.LoadGlobalMapData());
+        EXPECT_GE(log.Count(platform::LogLevel::Error), 1u);
+        EXPECT_TRUE(manager.GetMapGlobalData().variableData.GetSwitch(2));
+        EXPECT_FALSE(manager.GetMapGlobalData().variableData.isChanged);
+        // Written back at once.
+        auto again = BinarySerializeOpt::XmlDeserialize<VariableData>(env.SavePath("global_variable_data"));
+        ASSERT_TRUE(again);
+        EXPECT_TRUE(again->GetSwitch(2));
+    }
+    size_t kept = 0;
+    for (const std::string& name : env.SaveFiles()) {
+        if (name.rfind("global_variable_data.unreadable-", 0) != 0) continue;
+        ++kept;
+        EXPECT_EQ(platform::FileSystem::GetInstance().ReadFile(env.SavePath(name)),
+                  "<VariableData><parameters><item/></parameters></VariableData>");
+    }
+    EXPECT_EQ(kept, 1u);
 }
 
 TEST_F(MapGlobalDataTest, TheMapFileIsReadAnewOnEveryEntry) {

@@ -393,6 +393,47 @@ TEST_F(SaveStorageTest, UnreadableElementFilesAreSkippedOneByOne) {
     EXPECT_EQ(warnings[2], "LoadData fail:element_c1");
 }
 
+// An unreadable state is moved aside whole before anything could overwrite it; the files kept
+// aside are not read as states later.
+TEST_F(SaveStorageTest, UnreadableFilesAreKeptAsideAndNeverOverwritten) {
+    ASSERT_TRUE(manager.LoadMapData("m", "1"));
+    const std::string brokenVariables = "<VariableData><parameters><item /></parameters></VariableData>";
+    env.dir.Write("SaveData/m/VariableData", brokenVariables);
+    env.dir.Write("SaveData/m/element_c1", "not a state");
+    ASSERT_TRUE(manager.LoadMapData("m", "1"));
+    Runtime().variableData.SetParameter(1, 5);
+    manager.AddElementRuntimeData("c1", Changed(ElementType::COLLECTION, 4));
+    manager.SaveMapData();
+
+    std::vector<std::string> kept;
+    for (const std::string& name : env.SaveFiles("m"))
+        if (name.find(".unreadable-") != std::string::npos) kept.push_back(name);
+    ASSERT_EQ(kept.size(), 2u);
+    EXPECT_EQ(kept[0].rfind("VariableData.unreadable-", 0), 0u);
+    EXPECT_EQ(kept[1].rfind("element_c1.unreadable-", 0), 0u);
+    EXPECT_EQ(Read("m/" + kept[0]), brokenVariables);
+    EXPECT_EQ(Read("m/" + kept[1]), "not a state");
+
+    LogCapture log;
+    ASSERT_TRUE(manager.LoadMapData("m", "1"));
+    EXPECT_TRUE(log.Texts(platform::LogLevel::Warning).empty());
+    EXPECT_EQ(Runtime().variableData.GetParameter(1), 5.0f);
+    EXPECT_EQ(manager.GetElementRuntimeData("c1")->mCurTapTimes(), 4);
+}
+
+TEST_F(SaveStorageTest, AnIdThatLooksLikeAKeptFileIsSavedAndLoaded) {
+    MapData map = Map();
+    map.childs->front().elements->push_back(MakeElement("x.unreadable-1", ElementType::COLLECTION));
+    content.WriteMap(map);
+    ASSERT_TRUE(manager.LoadMapData("m", "1"));
+    manager.AddElementRuntimeData("x.unreadable-1", Changed(ElementType::COLLECTION, 6));
+    manager.SaveMapData();
+    EXPECT_EQ(env.SaveFiles("m"), std::vector<std::string>{"element_x%2Eunreadable-1"});
+    ASSERT_TRUE(manager.LoadMapData("m", "1"));
+    ASSERT_TRUE(manager.GetElementRuntimeData("x.unreadable-1"));
+    EXPECT_EQ(manager.GetElementRuntimeData("x.unreadable-1")->mCurTapTimes(), 6);
+}
+
 TEST_F(SaveStorageTest, AFailedWriteLeavesEveryPreviousFileIntact) {
     ASSERT_TRUE(manager.LoadMapData("m", "1"));
     Runtime().variableData.SetParameter(1, 1);

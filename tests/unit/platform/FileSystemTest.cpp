@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "HalfWritingFileSystem.h"
+#include "platform/AtomicWriteBatch.h"
 #include "platform/Preferences.h"
 
 namespace {
@@ -73,6 +74,73 @@ TEST_F(FileSystemTest, UnreadablePreferencesStartEmpty) {
     auto& prefs = platform::Preferences::GetInstance();
     prefs.Load(Path("prefs.json"));
     EXPECT_FALSE(prefs.HasKey("TapBGM"));
+}
+
+// The preferences hold the map start times: an unreadable or missing file falls back to the copy
+// written with it, and the unreadable file is kept.
+TEST_F(FileSystemTest, UnreadableOrMissingPreferencesComeBackFromTheirCopy) {
+    auto& files = platform::FileSystem::GetInstance();
+    auto& prefs = platform::Preferences::GetInstance();
+    prefs.Load(Path("prefs.json"));
+    prefs.SetString("MAP_START_TIME_map1", "1704067200");
+    ASSERT_TRUE(prefs.Save());
+    ASSERT_TRUE(files.Exists(Path("prefs.json.bak")));
+
+    ASSERT_TRUE(files.WriteFileAtomic(Path("prefs.json"), "{not json"));
+    prefs.Load(Path("prefs.json"));
+    EXPECT_EQ(prefs.GetString("MAP_START_TIME_map1"), "1704067200");
+    std::vector<std::string> kept;
+    for (const std::string& name : files.ListDirectory(dir.string()))
+        if (name.rfind("prefs.json.unreadable-", 0) == 0) kept.push_back(name);
+    ASSERT_EQ(kept.size(), 1u);
+    EXPECT_EQ(files.ReadFile((dir / kept[0]).string()).value_or(""), "{not json");
+
+    ASSERT_TRUE(files.Remove(Path("prefs.json")));
+    prefs.Load(Path("prefs.json"));
+    EXPECT_EQ(prefs.GetString("MAP_START_TIME_map1"), "1704067200");
+    EXPECT_TRUE(files.Exists(Path("prefs.json")));  // written back at once
+    prefs.DeleteAll();
+}
+
+// A batch replaces each file atomically; an entry whose write fails keeps its old file, and no
+// temporary file is left.
+TEST_F(FileSystemTest, AWriteBatchReplacesEveryFileOrKeepsTheOldOne) {
+    auto& files = platform::FileSystem::GetInstance();
+    ASSERT_TRUE(files.WriteFileAtomic(Path("a"), "old a"));
+    {
+        platform::AtomicWriteBatch batch;
+        batch.Add(Path("a"), "new a");
+        batch.Add(Path("sub/b"), "new b");
+        EXPECT_EQ(batch.Commit(), (std::vector<bool>{true, true}));
+    }
+    EXPECT_EQ(files.ReadFile(Path("a")).value_or(""), "new a");
+    EXPECT_EQ(files.ReadFile(Path("sub/b")).value_or(""), "new b");
+
+    HalfWritingFileSystem failing;
+    {
+        platform::AtomicWriteBatch batch(failing);
+        batch.Add(Path("a"), "newer a");
+        EXPECT_EQ(batch.Commit(), std::vector<bool>{false});
+    }
+    {
+        platform::AtomicWriteBatch batch;
+        batch.Add(Path("sub/b"), "never committed");
+    }
+    EXPECT_EQ(files.ReadFile(Path("a")).value_or(""), "new a");
+    EXPECT_EQ(files.ReadFile(Path("sub/b")).value_or(""), "new b");
+    EXPECT_EQ(files.ListDirectory(dir.string()), (std::vector<std::string>{"a", "sub"}));
+    EXPECT_EQ(files.ListDirectory(Path("sub")), std::vector<std::string>{"b"});
+}
+
+TEST_F(FileSystemTest, TemporaryFilesOfInterruptedWritesAreRemoved) {
+    auto& files = platform::FileSystem::GetInstance();
+    ASSERT_TRUE(files.WriteFileAtomic(Path("keep"), "kept"));
+    ASSERT_TRUE(files.WriteFileAtomic(Path("deep/keep.tmp2"), "kept"));
+    ASSERT_TRUE(files.WriteFileAtomic(Path("deep/x.tmp"), "left by a crash"));
+    ASSERT_TRUE(files.WriteFileAtomic(Path("keep.tmp"), "left by a crash"));
+    EXPECT_EQ(files.RemoveTemporaryFiles(dir.string()), 2);
+    EXPECT_EQ(files.ListDirectory(dir.string()), (std::vector<std::string>{"deep", "keep"}));
+    EXPECT_EQ(files.ListDirectory(Path("deep")), std::vector<std::string>{"keep.tmp2"});
 }
 
 }  // namespace

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <optional>
 
+#include "platform/Crypto.h"
 #include "platform/ZipArchive.h"
 
 namespace {
@@ -82,6 +84,51 @@ TEST(ZipArchive, EntryClaimingAHugeSizeIsRefused) {
     ASSERT_TRUE(archive) << error;
     EXPECT_FALSE(archive->Read("a.png", error).has_value());
     EXPECT_NE(error.find("claims"), std::string::npos) << error;
+}
+
+// The size fields of the one entry of an archive, in its local and its central header.
+void PatchEntry(std::string& zip, uint32_t size, std::optional<uint32_t> crc = std::nullopt) {
+    auto put = [&zip](size_t at, uint32_t value) {
+        for (int i = 0; i < 4; ++i) zip[at + static_cast<size_t>(i)] = static_cast<char>((value >> (8 * i)) & 0xFF);
+    };
+    size_t local = zip.find(std::string("PK\x03\x04", 4));
+    size_t central = zip.find(std::string("PK\x01\x02", 4));
+    ASSERT_NE(local, std::string::npos);
+    ASSERT_NE(central, std::string::npos);
+    put(local + 22, size);
+    put(central + 24, size);
+    if (crc) {
+        put(local + 14, *crc);
+        put(central + 16, *crc);
+    }
+}
+
+// A small bundle may declare an entry of any size: above the limit of one asset it is refused
+// before anything is allocated, even where the archive could in principle inflate that far.
+TEST(ZipArchive, EntryClaimingMoreThanAnyAssetIsRefused) {
+    std::string noise(300000, '\0');
+    uint32_t state = 1;
+    for (char& c : noise) c = static_cast<char>((state = state * 1103515245u + 12345u) >> 24);
+    std::string zip = Build({{"a.png", noise}});  // stored: 300 KB, so 1,032 times that is ~300 MB
+    PatchEntry(zip, 100u << 20);
+    std::string error;
+    auto archive = platform::ZipArchive::Open(Buffer(zip), error);
+    ASSERT_TRUE(archive) << error;
+    EXPECT_FALSE(archive->Read("a.png", error).has_value());
+    EXPECT_NE(error.find("claims 104857600 bytes"), std::string::npos) << error;
+}
+
+// An entry that inflates to more than it declared is damaged, even with a checksum that matches
+// the declared bytes.
+TEST(ZipArchive, EntryInflatingBeyondItsDeclaredSizeIsRefused) {
+    std::string text(200000, 'x');
+    std::string zip = Build({{"a.txt", text}});
+    PatchEntry(zip, 1000, platform::Crc32(std::string_view(text).substr(0, 1000)));
+    std::string error;
+    auto archive = platform::ZipArchive::Open(Buffer(zip), error);
+    ASSERT_TRUE(archive) << error;
+    EXPECT_FALSE(archive->Read("a.txt", error).has_value());
+    EXPECT_NE(error.find("damaged entry a.txt"), std::string::npos) << error;
 }
 
 }  // namespace

@@ -39,6 +39,9 @@ TEST(UiRichText, ParsesTheMarkupOfTheGame) {
         // What is not markup stays text.
         {"a<b", "[ffffffff 24]a<b"},
         {"<color=nosuch>x</color>", "[ffffffff 24]<color=nosuch>x</color>"},
+        // Found by fuzzing: more hex digits than any colour form wrote past the digit buffer.
+        {"<color=#1234567890abcdef1234>x</color>", "[ffffffff 24]<color=#1234567890abcdef1234>x</color>"},
+        {"<color=#12345>x</color>", "[ffffffff 24]<color=#12345>x</color>"},
         {"x</color>", "[ffffffff 24]x</color>"},
         {"<u>x</u>", "[ffffffff 24]<u>x</u>"},
         {"<color=red>open", "[ff0000ff 24]open"},

@@ -27,6 +27,21 @@ TEST(UiSpriteAnimation, ParsesClipsAndRejectsBadOnes) {
     EXPECT_EQ(SpriteAnimation::Parse("bad", R"(<animation sheet="x.png" cellWidth="8" cellHeight="8"><clip name="a" frames="1,,2"/></animation>)"), nullptr);
 }
 
+// Found by fuzzing: a frame range of hundreds of millions of cells filled the memory. A clip of
+// more frames than any sheet holds, or with an fps that is no number, is refused.
+TEST(UiSpriteAnimation, ClipsBeyondAnySheetAreRefused) {
+    auto clip = [](const std::string& attributes) {
+        return SpriteAnimation::Parse("fx", R"(<animation sheet="x.png" cellWidth="8" cellHeight="8"><clip name="a" )" + attributes +
+                                                "/></animation>");
+    };
+    EXPECT_EQ(clip(R"(frames="0-711111111")"), nullptr);
+    EXPECT_EQ(clip(R"(frames="0-4000,0-100")"), nullptr);
+    EXPECT_EQ(clip(R"(fps="nan" frames="0-3")"), nullptr);
+    auto most = clip(R"(frames="4095-0")");
+    ASSERT_NE(most, nullptr);
+    EXPECT_EQ(most->FindClip("a")->frames.size(), SpriteAnimation::kMaxClipFrames);
+}
+
 TEST(UiSpriteAnimation, PlaysNTimesThenReportsCompletionOnce) {
     platform::ui::UiRoot ui;
     Node* node = ui.Root().AddChild(Node::Create("Fx"));

@@ -4,9 +4,11 @@
 #include <filesystem>
 
 #include "platform/FileSystem.h"
+#include "platform/ui/Text.h"
 #include "platform/ui/UiTemplate.h"
 
 using platform::ui::Node;
+using platform::ui::Text;
 using platform::ui::UiTemplate;
 
 namespace {
@@ -50,6 +52,35 @@ TEST(UiTemplate, RejectsWhatIsNotATemplate) {
     ASSERT_NE(lenient, nullptr);
     EXPECT_EQ(lenient->Prototype().localPosition.x, 0);
     EXPECT_EQ(lenient->Prototype().size.x, 10);
+}
+
+// Nodes nested beyond any screen's need are refused instead of overflowing the stack when the
+// tree is read, cloned or drawn; nesting up to the limit loads.
+TEST(UiTemplate, DeepNestingIsRefusedNotACrash) {
+    auto nested = [](size_t levels) {
+        std::string xml = "<prefab>";
+        for (size_t i = 0; i < levels; ++i) xml += "<node name=\"n\">";
+        for (size_t i = 0; i < levels; ++i) xml += "</node>";
+        return xml + "</prefab>";
+    };
+    EXPECT_EQ(UiTemplate::Parse("deep", nested(30000)), nullptr);
+    auto atLimit = UiTemplate::Parse("limit", nested(UiTemplate::kMaxNodeDepth));
+    ASSERT_NE(atLimit, nullptr);
+    EXPECT_NE(atLimit->Instantiate(), nullptr);
+    EXPECT_EQ(UiTemplate::Parse("beyond", nested(UiTemplate::kMaxNodeDepth + 1)), nullptr);
+}
+
+// Found by fuzzing: a font size beyond any int, and numbers that are no finite values, are
+// reported and leave the defaults.
+TEST(UiTemplate, NumbersOutOfRangeKeepTheirDefaults) {
+    auto prefab = UiTemplate::Parse("numbers", R"(<prefab><node x="inf" w="nan" h="12"><text size="888888888888">t</text></node></prefab>)");
+    ASSERT_NE(prefab, nullptr);
+    const Node& node = prefab->Prototype();
+    EXPECT_EQ(node.localPosition.x, 0);
+    EXPECT_EQ(node.size.x, 0);
+    EXPECT_EQ(node.size.y, 12);
+    ASSERT_NE(node.GetText(), nullptr);
+    EXPECT_EQ(node.GetText()->fontSize, Text().fontSize);
 }
 
 // Every property of a behaviour that names nodes points at nodes that exist.

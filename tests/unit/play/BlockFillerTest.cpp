@@ -4,7 +4,6 @@
 #include <random>
 #include <vector>
 
-#include "../data/DataTestSupport.h"
 #include "SlowBlockFiller.h"
 #include "play/BlockFiller.h"
 
@@ -72,19 +71,15 @@ TEST(BlockFiller, TheRectanglesCoverEveryFreeCellOnce) {
 }
 
 TEST(BlockFiller, SetFillStatusStaysInsideTheGrid) {
-    testsupport::LogCapture log;
-    // Beyond the right and bottom edges: ignored silently.
+    // Beyond the right and bottom edges: ignored.
     FillGrid grid = GridWith({{19, 25, 5, 5}});
     EXPECT_EQ(grid[20][26], 1);
     EXPECT_EQ(grid[18][26], 0);
-    EXPECT_EQ(log.Count(platform::LogLevel::Warning), 0u);
-    // Left of or above the grid: clipped at 0 with a warning, nothing written outside.
+    // Left of or above the grid: clipped at 0, nothing written outside.
     FillGrid clipped{};
-    SetFillStatus(clipped, {-2, -3, 4, 5}, "e1");
+    SetFillStatus(clipped, {-2, -3, 4, 5});
     for (int x = 0; x < 21; ++x)
         for (int y = 0; y < 27; ++y) EXPECT_EQ(clipped[x][y], x < 2 && y < 2 ? 1 : 0) << x << "," << y;
-    ASSERT_EQ(log.Count(platform::LogLevel::Warning), 1u);
-    EXPECT_NE(log.Texts(platform::LogLevel::Warning)[0].find("e1"), std::string::npos);
     // A rectangle far out of range, and one whose end overflows 32 bits, write nothing wrong.
     FillGrid far{};
     SetFillStatus(far, {-100, 5, 3, 1});

@@ -97,10 +97,12 @@ TEST_F(ChildMapTest, BadElementsAreSkippedWithAWarning) {
     auto warnings = log.Texts(LogLevel::Warning);
     EXPECT_TRUE(std::any_of(warnings.begin(), warnings.end(), [](const std::string& w) { return w == "Invaild element type42"; }));
     EXPECT_TRUE(std::any_of(warnings.begin(), warnings.end(), [](const std::string& w) { return w.find("same") != std::string::npos; }));
+    EXPECT_TRUE(std::any_of(warnings.begin(), warnings.end(), [](const std::string& w) { return w.find("edge (-1,-1)") != std::string::npos; }));
     child.AutoFillBlock();
-    // The element at (-1, -1) covers only cell (0, 0) of the grid.
+    child.AutoFillBlock();
+    // The element at (-1, -1) covers only cell (0, 0) of the grid; fills warn no more.
     for (const MapRect& rect : ShownFillers(child)) EXPECT_FALSE(rect.x == 0 && rect.y == 0);
-    EXPECT_GE(log.Count(LogLevel::Warning), 3u);
+    EXPECT_EQ(log.Count(LogLevel::Warning), 3u);
 }
 
 TEST_F(ChildMapTest, RemovingTheLastMonsterRaisesTheClearTriggerOnTheOthers) {

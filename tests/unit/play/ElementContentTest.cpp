@@ -65,7 +65,7 @@ TEST_F(ElementContent, EveryKindStandsWithSomethingToTry) {
     for (ElementType type : {ElementType::MONSTER, ElementType::COLLECTION, ElementType::PRODUCT, ElementType::NPC,
                              ElementType::EMPTY, ElementType::PRODUCE, ElementType::MOVE, ElementType::ADVERTISING}) {
         EXPECT_GT(standing[type], 0) << EnumName(type) << " stands nowhere";
-        if (type != ElementType::MOVE && type != ElementType::PRODUCT) {
+        if (type != ElementType::MOVE) {
             EXPECT_GT(tryable[type], 0) << EnumName(type) << " has no element with events or rewards";
         }
     }

@@ -145,7 +145,8 @@ TEST_F(ElementKinds, MonsterFallsBlowByBlowByTheFormulas) {
     wolf->attack = 8;
     wolf->attackGrowth = 1;
     wolf->finishedTapRewordId = "r_bandit";  // 15 gold and 5 prestige
-    Build({wolf}, 2);
+    Build({wolf}, 2, /*allMonsterDead=*/true);
+    EXPECT_FALSE(childMap->ElementMonsterAllDead());
     platform::Json start = State("wolf");
     EXPECT_EQ(start["max_hp"], 30);
     EXPECT_EQ(start["attack"], 10);
@@ -177,6 +178,17 @@ TEST_F(ElementKinds, MonsterFallsBlowByBlowByTheFormulas) {
     Rebuild();
     EXPECT_FALSE(State("wolf")["enabled"]);
     EXPECT_TRUE(childMap->ElementMonsterAllDead());
+
+    // A reset brings it back whole, fighting and regenerating again.
+    Element("wolf").ResetElement();
+    EXPECT_TRUE(State("wolf")["enabled"]);
+    EXPECT_EQ(State("wolf")["hp"], 30);
+    EXPECT_FALSE(childMap->ElementMonsterAllDead());
+    Touch("wolf");
+    float struck = State("wolf")["hp_exact"];
+    EXPECT_LT(struck, 30);
+    Run(2.0f);
+    EXPECT_GT(static_cast<float>(State("wolf")["hp_exact"]), struck);
 }
 
 TEST_F(ElementKinds, WeakenedPlayerDealsNothingAndIsToldEachTime) {
@@ -274,6 +286,25 @@ TEST_F(ElementKinds, GatheringPaysAtTheTouchAndRefusesWithATip) {
     testsupport::LogCapture log;
     Touch("tree");  // switched off: refused silently
     EXPECT_FALSE(Logged(log, "工人不足"));
+}
+
+TEST_F(ElementKinds, PropCostIsCoveredExactlyOrRefusedWithoutTakingWorkmen) {
+    auto ore = Make<ElementDataCollection>("ore", ElementType::COLLECTION, 2, 2);
+    ore->tapTimes = 5;
+    ore->propId = "pickaxe";
+    ore->propCount = 2;
+    Build({ore});
+    user.curWorkman = 10;
+    user.UpdateProp("pickaxe", OperatorType::INCREASE, 1);
+    Touch("ore");
+    EXPECT_EQ(State("ore")["taps"], 0);
+    EXPECT_EQ(user.GetPorpCount("pickaxe"), 1);
+    EXPECT_EQ(Property(Type::CUR_WORKMAN), 10);
+    user.UpdateProp("pickaxe", OperatorType::INCREASE, 1);
+    Touch("ore");
+    EXPECT_EQ(State("ore")["taps"], 1);
+    EXPECT_EQ(user.GetPorpCount("pickaxe"), 0);
+    EXPECT_EQ(Property(Type::CUR_WORKMAN), 9);
 }
 
 TEST_F(ElementKinds, HoldTimeTakesTheCostAtOnceAndTheTapLater) {

@@ -6,7 +6,9 @@
 
 #include "PlayTestSupport.h"
 #include "play/MapFeedback.h"
+#include "play/Rotate.h"
 #include "play/WidgetControllerLoading.h"
+#include "services/AudioManager.h"
 #include "services/DataAnalyticsManager.h"
 #include "shell/Constant.h"
 #include "shell/GameConfig.h"
@@ -146,9 +148,14 @@ TEST_F(MapControllerTest, FarAwayAndSentMovesUseTheCurtain) {
     env.Frames(30);
     EXPECT_TRUE(map.Curtain()->IsClosed());
     EXPECT_TRUE(map.Curtain()->GetNode()->raycastTarget) << "the closed curtain takes the touches";
+    env.Frames(10);  // closed 0.6 s after the start
+    platform::ui::Node* left = map.Curtain()->GetNode()->Find("LeftHolder/Left");
+    platform::ui::Node* right = map.Curtain()->GetNode()->Find("RightHolder/Right");
+    EXPECT_FLOAT_EQ(left->localPosition.x, 0);
+    EXPECT_FLOAT_EQ(right->localPosition.x, 0);
     EXPECT_EQ(Order(), 0) << "the switch waits behind the closed curtain";
     EXPECT_TRUE(View(map, "1").ActiveSelf());
-    env.Frames(35);  // 1.0 s after the start
+    env.Frames(25);  // 1.0 s after the start
     EXPECT_EQ(Order(), 1341);
     EXPECT_TRUE(View(map, "4").ActiveSelf());
     EXPECT_FALSE(View(map, "1").ActiveSelf());
@@ -157,6 +164,9 @@ TEST_F(MapControllerTest, FarAwayAndSentMovesUseTheCurtain) {
     EXPECT_FALSE(map.Curtain()->GetNode()->raycastTarget) << "an opening curtain lets touches reach the map";
     env.Frames(40);
     EXPECT_FALSE(map.Curtain()->GetNode()->ActiveSelf());
+    // Open: each panel just off the panel's area, half its width plus half a panel away.
+    EXPECT_FLOAT_EQ(left->localPosition.x, -540);
+    EXPECT_FLOAT_EQ(right->localPosition.x, 540);
 
     map.MoveChildMap("1", true, nullptr);  // not a neighbour of 4 anyway; sent moves never slide
     EXPECT_EQ(State(map)["move_kind"], "curtain");
@@ -209,6 +219,10 @@ TEST_F(MapControllerTest, AMapMoveMasksTapsFromItsStartAndResetsAnExitResetMap) 
     EXPECT_TRUE(EventExecManager::GetInstance().IsInited());
     EXPECT_EQ(Order(), 21);
     EXPECT_FALSE(UserModel::GetInstance().exploreMapIDs.contains("m")) << "the reset map's explored child maps are forgotten";
+    // The load's own save already holds the new position.
+    std::string saved = platform::FileSystem::GetInstance().ReadFile(UserModel::SaveFilePath()).value_or("");
+    EXPECT_NE(saved.find("<curMapId>other</curMapId>"), std::string::npos);
+    EXPECT_NE(saved.find("<curChildMapId>2</curChildMapId>"), std::string::npos);
     // Back on the reset map its variables start afresh.
     map.MoveMap("m", "1", nullptr);
     env.Frames(70);
@@ -458,6 +472,56 @@ TEST(MapHostTest, AnElementsEventReachesTheMapThroughTheEventEngine) {
     EXPECT_EQ(state["buffs"].size(), 1u);
     EXPECT_EQ(state["child_map"], "2") << "the event's last step slid to the neighbour";
     EXPECT_FALSE(EventExecManager::GetInstance().IsExecutingEvent()) << "the move's end let the event finish";
+}
+
+}  // namespace
+
+namespace {
+
+TEST(RotateTest, TurnsAboutItsVerticalAxisAtAHundredDegreesASecond) {
+    platform::ui::UiRoot ui;
+    auto node = platform::ui::Node::Create("Medallion");
+    node->scale = {2, 2};
+    node->rotation = 15;
+    ui.Root().AddChild(node);
+    auto rotate = std::make_shared<Rotate>();
+    node->AddBehaviour(rotate, "Rotate");
+    ui.Update(0);  // Start reads the rotation
+    for (int i = 0; i < 90; ++i) ui.Update(0.01f);
+    EXPECT_NEAR(rotate->angle[1], 90, 0.01);
+    EXPECT_NEAR(node->scale.x, 0, 1e-3);
+    for (int i = 0; i < 90; ++i) ui.Update(0.01f);
+    EXPECT_NEAR(node->scale.x, -2, 1e-3);
+    EXPECT_EQ(node->rotation, 15);
+    EXPECT_EQ(node->scale.y, 2);
+}
+
+}  // namespace
+
+namespace {
+
+// The sound table names files without their extension; the map adds it, once.
+TEST(MapMusicTest, TheMapsMusicGetsItsExtensionOnceAndDefaultsToGameBg2) {
+    const std::pair<std::string, std::string> cases[] = {{"", "game_bg2.mp3"}, {"bgm_map", "bgm_map.mp3"}, {"bgm_map.mp3", "bgm_map.mp3"}};
+    for (const auto& [file, expected] : cases) {
+        SCOPED_TRACE(file);
+        PlayEnvironment env{"music"};
+        std::vector<std::string> asked;
+        AudioManager audio;
+        audio.SetClipLoader([&asked](const std::string& path) {
+            asked.push_back(path);
+            return std::shared_ptr<platform::audio::AudioClip>();
+        });
+        audio.Init();
+        env.dir.Write("content/Assets/Game/Csv/SoundRes.csv", CsvText({"id,describe,fileName,volume", "说明,说明,说明,说明", "snd_bgm,音乐," + file + ",1"}));
+        ResourceManager::GetInstance().SetDevelopmentRoot(env.dir.Path("content"));
+        ASSERT_TRUE(StaticDataInterface::SoundResInfo().Load());
+        MapData map = FourChildMaps();
+        map.bgmResId = file.empty() ? "" : "snd_bgm";
+        env.WriteMap(map);
+        env.StartMapController("m", "1");
+        EXPECT_NE(std::find(asked.begin(), asked.end(), std::string(Config::SOUND_RES_PATH_ROOT) + expected), asked.end());
+    }
 }
 
 }  // namespace

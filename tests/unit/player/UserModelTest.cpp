@@ -464,6 +464,41 @@ INSTANTIATE_TEST_SUITE_P(Cases, UnreadableSave,
                                            UnreadableCase{"DuplicateKey", "user_data_duplicate_key.xml"}),
                          [](const ::testing::TestParamInfo<UnreadableCase>& info) { return std::string(info.param.name); });
 
+TEST_F(UserModelTest, AMissingSaveBesideItsBackupLoadsTheBackup) {
+    UserModel& u = user();
+    MakeProgress(u);
+    u.SaveData();
+    std::filesystem::remove(UserModel::SaveFilePath());
+    LogCapture log;
+    u.InitUserData();
+    EXPECT_GE(log.Count(platform::LogLevel::Error), 1u);
+    EXPECT_EQ(u.gold, 1000);
+    EXPECT_EQ(u.GetBuildingLevel("farm"), 3);
+    EXPECT_FALSE(u.isChanged);
+    EXPECT_TRUE(BinarySerializeOpt::XmlDeserialize<UserSaveData>(UserModel::SaveFilePath()).has_value());
+}
+
+// A crash while the recovery writes the restored record (here: every write fails half-way) must
+// leave a state from which the next start still recovers the player.
+TEST_F(UserModelTest, ARecoveryCutShortStillFindsThePlayerAtTheNextStart) {
+    UserModel& u = user();
+    MakeProgress(u);
+    u.SaveData();
+    std::filesystem::copy_file(std::string(TAPMARCH_FIXTURES_DIR) + "/player/user_data_truncated.xml", UserModel::SaveFilePath(),
+                               std::filesystem::copy_options::overwrite_existing);
+    testsupport::HalfWritingFileSystem failing;
+    platform::FileSystem::SetInstance(&failing);
+    u.InitUserData();
+    platform::FileSystem::SetInstance(nullptr);
+    EXPECT_EQ(u.gold, 1000);
+    EXPECT_TRUE(platform::FileSystem::GetInstance().Exists(UserModel::SaveFilePath()));
+
+    u.InitUserData();
+    EXPECT_EQ(u.gold, 1000);
+    EXPECT_EQ(u.GetPorpCount("axe"), 2);
+    EXPECT_TRUE(BinarySerializeOpt::XmlDeserialize<UserSaveData>(UserModel::SaveFilePath()).has_value());
+}
+
 TEST_F(UserModelTest, WriteFailedHalfWayKeepsTheOldSave) {
     UserModel& u = user();
     u.UpdateProperty(Type::GOLD, Op::EQUAL, 555);

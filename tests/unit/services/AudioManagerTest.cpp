@@ -12,6 +12,7 @@
 #include "services/AudioManager.h"
 #include "shell/Code.h"
 #include "shell/Config.h"
+#include "platform/ui/UiAssets.h"
 #include "shell/SchedulerManager.h"
 
 namespace {
@@ -108,6 +109,30 @@ TEST_F(AudioManagerTest, MissingMusicStopsTheOldAndIsNotLookedUpAgain) {
     EXPECT_FLOAT_EQ(manager.GetBgMusicVolue(), 0.5f);
     manager.SaveAudioVolume();
     EXPECT_FLOAT_EQ(platform::Preferences::GetInstance().GetFloat(Code::AUDIO_BGMUSIC_VOLUME), 0.5f);
+}
+
+// A clip looked up before its bundle was there (the retry button of a failed start plays the
+// click before the version check has copied the bundles) is found once the content changed.
+TEST_F(AudioManagerTest, AClipMissedBeforeTheContentChangedIsFoundAfterwards) {
+    manager.Init();
+    bool contentThere = false;
+    manager.SetClipLoader([&](const std::string& path) -> std::shared_ptr<platform::audio::AudioClip> {
+        ++loads[path];
+        if (!contentThere) return nullptr;
+        auto bytes = platform::FileSystem::GetInstance().ReadFile(std::string(TAPMARCH_SOURCE_DIR) + "/assets/" + path);
+        return bytes ? platform::audio::AudioClip::Decode(path, *bytes) : nullptr;
+    });
+    manager.PlayDefaultClickSound();
+    manager.PlayDefaultClickSound();
+    EXPECT_EQ(loads[kClick], 1);  // a miss is remembered while the content stays the same
+    EXPECT_TRUE(manager.SoundNodeNames().empty());
+    contentThere = true;
+    platform::ui::UiAssets::GetInstance().ContentChanged();
+    manager.PlayDefaultClickSound();
+    EXPECT_EQ(loads[kClick], 2);
+    EXPECT_EQ(manager.SoundNodeNames().size(), 1u);
+    manager.PlayDefaultClickSound();
+    EXPECT_EQ(loads[kClick], 2);  // a found clip stays cached
 }
 
 TEST_F(AudioManagerTest, SoundsOverlapOnTheirOwnChannelsAndAreReleasedAfterTheClip) {

@@ -74,6 +74,24 @@ TEST_F(MessageManagerTest, FailingListenerIsLoggedAndTheRestStillHear) {
                           "EmitMessage err:route=MSG_PLAY_ANIM_ADD_PROPERTY_NOTIFY,msg=FOOD", "listener broke"}));
 }
 
+// Something thrown that is no standard exception must not escape the emission either.
+TEST_F(MessageManagerTest, ListenerThrowingANonStandardValueIsLoggedAndTheRestStillHear) {
+    struct Thrower : IMessageHandler {
+        void MessageCallbackHandler(const std::string&, const MessagePayload&) override { throw 7; }
+    };
+    std::vector<std::string> errors;
+    auto hook = platform::Log::GetInstance().AddHook([&](const platform::LogLine& line) {
+        if (line.level == platform::LogLevel::Error) errors.push_back(line.text);
+    });
+    Recorder a("A", journal), c("C", journal);
+    Thrower b;
+    for (IMessageHandler* h : std::initializer_list<IMessageHandler*>{&a, &b, &c}) bus().AddListener(Constant::MSG_SELECT_PROP_ITEM_NOTIFY, h);
+    bus().EmitMessage(Constant::MSG_SELECT_PROP_ITEM_NOTIFY, std::string("p1"));
+    platform::Log::GetInstance().RemoveHook(hook);
+    EXPECT_EQ(journal, (std::vector<std::string>{"A:MSG_SELECT_PROP_ITEM_NOTIFY:p1", "C:MSG_SELECT_PROP_ITEM_NOTIFY:p1"}));
+    EXPECT_EQ(errors, (std::vector<std::string>{"EmitMessage err:route=MSG_SELECT_PROP_ITEM_NOTIFY,msg=p1", "unknown exception"}));
+}
+
 TEST_F(MessageManagerTest, WithoutInitEverythingIsIgnored) {
     bus().Deinit();
     Recorder a("A", journal);

@@ -142,6 +142,23 @@ TEST_F(SchedulerTest, FailingCallbackIsLoggedAndKeepsFiring) {
     EXPECT_EQ(warnings, (std::vector<std::string>{"Update:boom", "Update:boom"}));
 }
 
+TEST_F(SchedulerTest, CallbackThrowingANonStandardValueIsLoggedAndThePassGoesOn) {
+    std::vector<std::string> warnings;
+    auto hook = platform::Log::GetInstance().AddHook([&](const platform::LogLine& line) {
+        if (line.level == platform::LogLevel::Warning) warnings.push_back(line.text);
+    });
+    Ticker failing, after;
+    failing.action = [] { throw 42; };
+    scheduler().Scheduler(failing.cb(), 0, -1);
+    scheduler().Scheduler(after.cb(), 0, -1);
+    scheduler().Update(0.1f);
+    scheduler().Update(0.1f);
+    platform::Log::GetInstance().RemoveHook(hook);
+    EXPECT_EQ(failing.fired, 2);
+    EXPECT_EQ(after.fired, 2);
+    EXPECT_EQ(warnings, (std::vector<std::string>{"Update:unknown exception", "Update:unknown exception"}));
+}
+
 TEST_F(SchedulerTest, RemovingNothingWarns) {
     std::vector<std::string> warnings;
     auto hook = platform::Log::GetInstance().AddHook([&](const platform::LogLine& line) { warnings.push_back(line.text); });
