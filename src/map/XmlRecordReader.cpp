@@ -79,28 +79,6 @@ bool ParseFloat(std::string_view text, F& value) {
 
 }  // namespace
 
-namespace {
-// The deepest element below the document, walked without recursion; stops once beyond limit.
-size_t NestingDepth(const pugi::xml_document& document, size_t limit) {
-    size_t depth = 0, deepest = 0;
-    pugi::xml_node node = document.first_child();
-    if (node) depth = deepest = 1;
-    while (node && deepest <= limit) {
-        if (pugi::xml_node child = node.first_child()) {
-            node = child;
-            deepest = std::max(deepest, ++depth);
-            continue;
-        }
-        while (node && node != document && !node.next_sibling()) {
-            node = node.parent();
-            --depth;
-        }
-        node = node && node != document ? node.next_sibling() : pugi::xml_node();
-    }
-    return deepest;
-}
-}  // namespace
-
 bool XmlRecordReader::Parse(std::string_view text, pugi::xml_document& document, std::string& error) {
     pugi::xml_parse_result result =
         document.load_buffer(text.data(), text.size(), pugi::parse_default | pugi::parse_ws_pcdata_single, pugi::encoding_auto);
@@ -110,13 +88,11 @@ bool XmlRecordReader::Parse(std::string_view text, pugi::xml_document& document,
                 std::to_string(1 + std::count(text.begin(), text.begin() + static_cast<ptrdiff_t>(offset), '\n'));
         return false;
     }
-    // Records are read level by level on the call stack: a document nested deeper than any real
-    // content is refused before it could exhaust the stack.
-    if (NestingDepth(document, kMaxNestingDepth) > kMaxNestingDepth) {
-        error = "nested deeper than " + std::to_string(kMaxNestingDepth) + " levels";
-        return false;
-    }
     return true;
+}
+
+void XmlRecordReader::FailTooDeep(pugi::xml_node at) {
+    Fail(at, "records nested deeper than " + std::to_string(kMaxNestingDepth) + " levels");
 }
 
 void XmlRecordReader::Fail(pugi::xml_node at, std::string error) {

@@ -19,8 +19,9 @@
 
 class XmlRecordReader {
 public:
-    // Documents nested deeper are unreadable. Real content is under 20 levels; each level costs
-    // a few stack frames of the reader.
+    // Records nested deeper make the document unreadable: each level of records is read on the
+    // call stack, which must not run out. Real content nests under 10 levels (a step inside a
+    // condition branch is one level below the branch).
     static constexpr size_t kMaxNestingDepth = 256;
 
     // Parses text (UTF-8 with or without a byte-order mark) and reads its root element, which
@@ -125,6 +126,7 @@ public:
 private:
     explicit XmlRecordReader(std::string_view text) : mText(text) {}
     static bool Parse(std::string_view text, pugi::xml_document& document, std::string& error);
+    void FailTooDeep(pugi::xml_node at);
 
     template <typename F>
     void ReadRoot(pugi::xml_node root, std::string_view name, F&& body) {
@@ -140,6 +142,11 @@ private:
     template <typename F>
     void Within(pugi::xml_node element, F&& body) {
         if (Failed()) return;
+        if (mDepth == kMaxNestingDepth) {
+            FailTooDeep(element);
+            return;
+        }
+        ++mDepth;
         const size_t savedBegin = mBegin, savedCursor = mCursor, savedEnd = mChildren.size();
         mBegin = mCursor = savedEnd;
         for (pugi::xml_node child = FirstElement(element); child; child = NextElement(child)) {
@@ -150,6 +157,7 @@ private:
         mChildren.resize(savedEnd);
         mBegin = savedBegin;
         mCursor = savedCursor;
+        --mDepth;
     }
 
     // A value standing alone inside a key, value or list element.
@@ -195,5 +203,6 @@ private:
     std::vector<ChildEntry> mChildren;
     size_t mBegin = 0;   // the current record's children are mChildren[mBegin, end)
     size_t mCursor = 0;  // the child after the last one matched
+    size_t mDepth = 0;   // records being read, one inside the other
     std::string mError;
 };

@@ -31,6 +31,7 @@ std::optional<nlohmann::json> ReadDocument(const std::string& path) {
 void Preferences::Load(const std::string& path) {
     mPath = path;
     mValues.clear();
+    if (path.empty()) return;  // a store without a file
     auto& files = FileSystem::GetInstance();
     const bool present = files.Exists(path);
     std::optional<nlohmann::json> document = present ? ReadDocument(path) : std::nullopt;

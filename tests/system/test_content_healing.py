@@ -113,3 +113,29 @@ def test_the_click_sound_missed_before_the_bundles_were_there_plays_later(ctx):
         game.send("ui_press", dialog="Assets/UI/Prefab/GameDialog.prefab", parameter="Settings")
         assert "Sound_button" in game.state()["audio"]["sounds"], game.state()["audio"]
         assert game.quit() == 0
+
+
+def test_a_changed_downloaded_bundle_is_downloaded_again_when_the_server_is_asked(ctx):
+    from content_peers import ContentServer, pack, packaged_dir, run_check, ten_files, write_tree
+    with ContentServer(os.path.join(ctx.tmp, "served")) as server:
+        package = packaged_dir(ctx, os.path.join(ctx.tmp, "pkg"))
+        pack(ctx, write_tree(os.path.join(ctx.tmp, "tree-pkg"), ten_files()), os.path.join(package, "AssetBundles"),
+             "1.0.0", server.url)
+        served = os.path.join(ctx.tmp, "served", "tapmarch")
+        pack(ctx, write_tree(os.path.join(ctx.tmp, "tree-remote"), ten_files(" remote", changed=[4])), served,
+             "1.1.0", server.url)
+        data = os.path.join(ctx.tmp, "data")
+        with Game(ctx.binary, data_dir=data, assets_dir=package, boot=False) as game:
+            assert run_check(game, True)[0]["success"]
+        bundle = os.path.join(data, "AssetBundles", "b_4")
+        with open(bundle, "ab") as f:
+            f.write(b"changed on the disk")
+        server.requests.clear()
+        with Game(ctx.binary, data_dir=data, assets_dir=package, boot=False) as game:
+            state, _ = run_check(game, True)
+            assert state["success"], state
+            assert state["damaged"] == ["b_4"], state
+            assert state["work_list"] == [server.url + "/b_4"], state
+            game.send("load_asset_bundle_config")
+            assert game.send("load_resource", path="Assets/Data/4.txt")["text"] == "asset 4 remote\n"
+        assert read(bundle) == read(os.path.join(served, "b_4"))

@@ -260,7 +260,7 @@ TEST(MapDataFile, UnreadableDocuments) {
     }
 }
 
-// Condition branches nested inside each other, levels deep: two XML levels per branch.
+// Condition branches nested inside each other, levels deep.
 std::string NestedBranches(size_t levels) {
     std::string open, close;
     for (size_t i = 0; i < levels; ++i) {
@@ -277,16 +277,16 @@ TEST(MapDataFile, DeepNestingIsRefusedNotACrash) {
     EXPECT_FALSE(BinarySerializeOpt::XmlDeserializeFromXmlString<EventData>(NestedBranches(15000)));
     auto warnings = log.Texts(platform::LogLevel::Warning);
     ASSERT_EQ(warnings.size(), 1u);
-    EXPECT_EQ(warnings[0], "无法反序列化nested deeper than 256 levels");
+    EXPECT_EQ(warnings[0].rfind("无法反序列化records nested deeper than 256 levels at line ", 0), 0u) << warnings[0];
 
-    auto event = BinarySerializeOpt::XmlDeserializeFromXmlString<EventData>(NestedBranches(120));
+    auto event = BinarySerializeOpt::XmlDeserializeFromXmlString<EventData>(NestedBranches(250));
     ASSERT_TRUE(event);
     size_t depth = 0;
     for (const EventItemList* list = &event->events; list && !(*list)->empty(); ++depth) {
         auto* branch = dynamic_cast<const EventItemConditionBranch*>((*list)->front().get());
         list = branch ? &branch->eventsTrue : nullptr;
     }
-    EXPECT_EQ(depth, 120u);
+    EXPECT_EQ(depth, 250u);
 }
 
 TEST(MapDataFile, SchemaNumberAndBooleanForms) {
