@@ -20,7 +20,10 @@ std::unique_ptr<AudioClip> AudioClip::Decode(const std::string& name, std::strin
         return nullptr;
     }
     SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
-    Mix_Chunk* chunk = rw ? Mix_LoadWAV_RW(rw, 1) : nullptr;
+    // Closed here rather than by the mixer, which leaves it open when the data is too short to
+    // tell its format.
+    Mix_Chunk* chunk = rw ? Mix_LoadWAV_RW(rw, 0) : nullptr;
+    if (rw) SDL_RWclose(rw);
     if (!chunk) {
         LogError("cannot decode sound " + name + ": " + Mix_GetError());
         return nullptr;

@@ -18,6 +18,7 @@ enum class FillMethod { None, Horizontal, Vertical };
 class Image {
 public:
     void SetSpritePath(std::string path);
+    const std::string& SpritePath() const { return mSpritePath; }
     // The override sprite; nullptr removes the override so the widget shows its own sprite again.
     void SetOverrideSprite(std::shared_ptr<Sprite> sprite) { mOverride = std::move(sprite); }
     const std::shared_ptr<Sprite>& OverrideSprite() const { return mOverride; }

@@ -3,10 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
-#include <functional>
 #include <set>
 #include <sstream>
 
+#include "EventItemWalker.h"
 #include "MapTestSupport.h"
 #include "data/StaticDataInterface.h"
 #include "data/StaticDataManager.h"
@@ -24,30 +24,6 @@ std::string ReadAsset(const std::string& resourcePath) {
     std::ostringstream out;
     out << in.rdbuf();
     return out.str();
-}
-
-void ForEachStep(const EventItemList& steps, const std::function<void(const EventItemBase&)>& visit) {
-    if (!steps) return;
-    for (const auto& step : *steps) {
-        visit(*step);
-        auto options = [&](const std::optional<std::vector<OptionItem>>& list) {
-            if (list)
-                for (const OptionItem& option : *list) ForEachStep(option.events, visit);
-        };
-        if (auto* branch = dynamic_cast<const EventItemConditionBranch*>(step.get())) {
-            ForEachStep(branch->eventsTrue, visit);
-            ForEachStep(branch->eventsFalse, visit);
-        } else if (auto* select = dynamic_cast<const EventItemSelectBranch*>(step.get())) {
-            options(select->options);
-        } else if (auto* commit = dynamic_cast<const EventItemCommitPropBranch*>(step.get())) {
-            options(commit->options);
-        } else if (auto* game = dynamic_cast<const EventItemSmallGame*>(step.get())) {
-            options(game->options);
-        } else if (auto* judge = dynamic_cast<const EventItemConditionSwitch*>(step.get())) {
-            if (judge->judgeItems)
-                for (const JudgeItem& item : *judge->judgeItems) ForEachStep(item.events, visit);
-        }
-    }
 }
 
 class MapContent : public ::testing::Test {
@@ -137,7 +113,7 @@ TEST_F(MapContent, EveryReferenceResolves) {
             }
     };
     auto steps = [&](const EventItemList& list, const std::string& where) {
-        ForEachStep(list, [&](const EventItemBase& step) {
+        ForEachEventItem(list, [&](const EventItemBase& step) {
             std::string at = where + " step " + MapText(step.uniqueId);
             EXPECT_TRUE(EventItemTypeMatches(step)) << at;
             if (auto* exec = dynamic_cast<const EventItemExecEvent*>(&step)) {
