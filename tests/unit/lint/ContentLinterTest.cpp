@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -39,22 +38,11 @@ private:
     testsupport::TempDir mDir;
 };
 
-// Faults of the shipped content that the checker found and that are reported to the content's
-// owners: sound steps naming sound-table ids where the step plays a resource path, so they stay
-// silent. Any other error fails the test.
-const std::set<std::string> kReportedFaults = {
-    "Assets/Game/MapData/map1.xml: error: resId \"snd_harvest\" is a row of the sound table, but the step plays a resource path: write \"Assets/Game/Sound/harvest.mp3\" (child map 1 / element e_well / event well_rest / step well_1)",
-    "Assets/Game/MapData/map2.xml: error: resId \"snd_harvest\" is a row of the sound table, but the step plays a resource path: write \"Assets/Game/Sound/harvest.mp3\" (child map 4 / element f_farm / event farm_harvest / step farm_3)",
-    "Assets/Game/MapData/map2.xml: error: resId \"snd_chop\" is a row of the sound table, but the step plays a resource path: write \"Assets/Game/Sound/chop.mp3\" (child map 4 / element f_lumber / event lumber_collect / step lumber_3)",
-};
-
-TEST(ContentLinter, ShippedContentHasNoErrorBeyondTheReportedFaults) {
+TEST(ContentLinter, ShippedContentHasNoError) {
     const std::string previousRoot = ResourceManager::GetInstance().DevelopmentRoot();
     LintReport report = ContentLinter::Check(kAssets, {});
     for (const LintMessage& message : report.Messages()) {
-        if (message.severity == LintSeverity::Error) {
-            EXPECT_TRUE(kReportedFaults.count(message.Line())) << message.Line();
-        }
+        EXPECT_NE(message.severity, LintSeverity::Error) << message.Line();
     }
     // The check leaves the process as it found it.
     EXPECT_EQ(ResourceManager::GetInstance().DevelopmentRoot(), previousRoot);

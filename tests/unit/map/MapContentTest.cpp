@@ -2,6 +2,7 @@
 // form, and every id they name resolves (tables, maps, child maps, common events).
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <set>
 #include <sstream>
@@ -126,7 +127,10 @@ TEST_F(MapContent, EveryReferenceResolves) {
             if (auto* change = dynamic_cast<const EventItemOperationProp*>(&step)) operand(change->operatorNumber, at);
             if (auto* change = dynamic_cast<const EventItemOperationPlayerProperty*>(&step)) operand(change->operatorNumber, at);
             if (auto* change = dynamic_cast<const EventItemOperationParameter*>(&step)) operand(change->opertorNumber, at);
-            if (auto* play = dynamic_cast<const EventItemPlaySound*>(&step)) sound(play->resId, at);
+            // A sound step plays a resource path, not a row of the sound table.
+            if (auto* play = dynamic_cast<const EventItemPlaySound*>(&step); play && play->resId) {
+                EXPECT_TRUE(std::filesystem::is_regular_file(kAssets + "/" + *play->resId)) << at << " sound " << *play->resId;
+            }
             if (auto* buff = dynamic_cast<const EventItemAddBuff*>(&step)) {
                 EXPECT_TRUE(StaticDataInterface::BuffInfo().GetDataById(MapText(buff->buffId))) << at;
             }
