@@ -152,6 +152,10 @@ void ChildMapController::OnPlayerLeave() {
     for (const auto& entry : mElementCtrls) entry.second->OnPlayerLeaveChildMap();
 }
 
+void ChildMapController::UpdateCoolDownStates() {
+    for (const auto& entry : mElementCtrls) entry.second->UpdateCoolDownState();
+}
+
 void ChildMapController::UpdateElementActiveState() {
     bool changed = false;
     for (const auto& entry : mElementCtrls) changed = entry.second->UpdateActiveState() || changed;

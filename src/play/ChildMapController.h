@@ -33,6 +33,8 @@ public:
     void RefreshElementText();
     void OnPlayerEnter();
     void OnPlayerLeave();
+    // Every element's running cool-down catches up with the world clock, as on arrival.
+    void UpdateCoolDownStates();
     void UpdateElementActiveState();
     // Whether travel may leave as far as monsters are concerned. A monster switched off by an
     // earlier visit counts as dead.

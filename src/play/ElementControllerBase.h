@@ -83,6 +83,9 @@ public:
     bool IsElementActive() const;
     // Re-evaluates the show condition; true when the show state changed.
     bool UpdateActiveState();
+    // Sets a running cool-down to what is left of it by the world clock: run on arrival and
+    // whenever the clock may have moved while the child map was shown (focus back, clock refresh).
+    void UpdateCoolDownState();
     void SendReward(const StaticData::Static_Reward_t* rewardInfo);
 
     MapController* GetBigMapCtrl() const { return mMapController; }
@@ -119,7 +122,6 @@ private:
     void OnElementActive();
     void OnElementUnActive();
     void OnCoolDownTap();
-    void UpdateCoolDownState();
     void OnTapTimer();
 
     MapController* mMapController = nullptr;

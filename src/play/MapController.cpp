@@ -126,14 +126,28 @@ void MapController::OnDestroy() {
 void MapController::OnSaveMapDataTimer() { CheckSaveData(false); }
 
 void MapController::OnUpdateWorldTimeTimer() {
-    if (GetNode() && GetNode()->ActiveInHierarchy()) WorldTimeManager::GetInstance().UpdateWorldTime();
+    if (GetNode() && GetNode()->ActiveInHierarchy()) RefreshWorldTime();
 }
 
 void MapController::OnFocusChanged(bool focused) {
-    if (focused)
-        WorldTimeManager::GetInstance().UpdateWorldTime();
-    else
+    if (focused) {
+        // The device clock ran on while the game was away; the frame steps did not.
+        UpdateShownCoolDowns();
+        RefreshWorldTime();
+    } else {
         CheckSaveData(true);
+    }
+}
+
+void MapController::RefreshWorldTime() {
+    // The refresh may move the world clock; it ends frames later, perhaps on another map screen.
+    WorldTimeManager::GetInstance().UpdateWorldTime([] {
+        if (MapController* map = MapController::Current()) map->UpdateShownCoolDowns();
+    });
+}
+
+void MapController::UpdateShownCoolDowns() {
+    if (ChildMapController* current = GetCurActiveChildMapCtrl()) current->UpdateCoolDownStates();
 }
 
 void MapController::OnQuit() { CheckSaveData(true); }

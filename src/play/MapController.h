@@ -128,6 +128,9 @@ private:
     void OnCheckSaveDataTimer();
     void OnSaveMapDataTimer();
     void OnUpdateWorldTimeTimer();
+    // Starts a world clock refresh whose end resyncs the shown child map's cool-downs.
+    void RefreshWorldTime();
+    void UpdateShownCoolDowns();
     void UpdateEnterMainCityButton();
     void PlayMapMusic();
     // Moves run one at a time: each waits in the queue until the one before has ended.

@@ -155,3 +155,25 @@ def test_buff_badges_and_the_saves(ctx):
         game.step(60 * 60)
         state = game.state()
         assert state["play"]["buffs"] == [] and state["player"]["properties"]["ATTACK"] == attack
+
+
+def test_a_producer_is_ready_at_once_when_focus_returns_after_its_time(ctx):
+    from test_elements import Play
+    play = Play(ctx)
+    try:
+        play.go("4", map_id="map2")
+        play.tap("f_farm", frames=10)  # its CLICKED event sets a cool-down of 120 s
+        assert play.element("f_farm")["production"] == "producing"
+        play.game.send("focus", focused=False)
+        clock = play.state()["device_clock_ms"]
+        play.game.send("set_clock", utc_ms=clock + 3600 * 1000)
+        play.game.send("focus", focused=True)
+        play.game.step(10)
+        farm = play.element("f_farm")
+        assert (farm["production"], farm["time_text"]) == ("produced", "点击收取"), farm
+        food = play.properties()["FOOD"]
+        play.tap("f_farm", frames=10)  # collects without leaving the child map
+        assert play.properties()["FOOD"] == food + 30
+        assert play.element("f_farm")["production"] == "idle"
+    finally:
+        play.quit()

@@ -2,7 +2,9 @@
 // and curtain, the save throttle, recovery, buffs and the feedback effects.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
+#include <thread>
 
 #include "PlayTestSupport.h"
 #include "play/MapFeedback.h"
@@ -12,6 +14,7 @@
 #include "services/DataAnalyticsManager.h"
 #include "shell/Constant.h"
 #include "shell/GameConfig.h"
+#include "shell/WorldTimeManager.h"
 
 namespace {
 
@@ -325,6 +328,39 @@ TEST_F(MapControllerTest, TheMainCityMessageTravelsToTheMainCity) {
     EXPECT_EQ(MapDataManager::GetInstance().GetMapId(), "map2");
     EXPECT_EQ(MapDataManager::GetInstance().GetChildMapId(), "4");
     EXPECT_TRUE(View(map, "4").ActiveSelf());
+}
+
+// Time spent away with the child map shown counts as on arrival: when focus returns, and again when
+// the clock refresh that focus starts has ended, a running cool-down is set to what the world
+// clock leaves of it (the frame steps alone stood still while the game was away).
+TEST_F(MapControllerTest, CoolDownsOfTheShownChildMapCatchUpWhenFocusReturnsAndWhenTheClockRefreshEnds) {
+    MapController& map = Start();
+    env.Frames(40);
+    ElementControllerBase& spot = *map.GetChildMapCtrl("1")->GetElement("spot1");
+    ElementControllerBase& elsewhere = *map.GetChildMapCtrl("2")->GetElement("spot2");
+    spot.SetCoolDown(7200);
+    elsewhere.SetCoolDown(7200);
+    env.Frame();
+    map.OnFocusChanged(false);
+    platform::DeviceClock& clock = platform::DeviceClock::GetInstance();
+    clock.Advance(3600);
+    map.OnFocusChanged(true);
+    EXPECT_NEAR(spot.GetRuntimeData()->mCoolDown(), 3600.0f, 1.0f);
+    EXPECT_NEAR(elsewhere.GetRuntimeData()->mCoolDown(), 7200.0f, 1.0f) << "a hidden child map catches up on arrival";
+
+    // The refresh ends frames later; the clock moved on meanwhile.
+    clock.Advance(3600);
+    WorldTimeManager& worldTime = WorldTimeManager::GetInstance();
+    for (int i = 0; i < 3000 && worldTime.IsUpdating(); ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        worldTime.Update();
+    }
+    ASSERT_FALSE(worldTime.IsUpdating());
+    EXPECT_EQ(spot.GetRuntimeData()->mCoolDown(), 0.0f);
+    EXPECT_EQ(spot.GetRuntimeData()->mCoolDownStartTime(), 0.0);
+    EXPECT_FALSE(spot.GetRuntimeData()->mCoolDownEndClicked()) << "the cool-down ended: the next tap is its first";
+    env.Tap(*spot.GetNode());
+    EXPECT_TRUE(spot.GetRuntimeData()->mCoolDownEndClicked()) << "the tap went through at once";
 }
 
 TEST_F(MapControllerTest, BuffBadgesCountDownExpireAndEndWithTheMap) {
