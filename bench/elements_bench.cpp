@@ -40,21 +40,7 @@
 #include "shell/MessageManager.h"
 #include "shell/SchedulerManager.h"
 
-namespace {
-std::atomic<long> gAllocations{0};
-}
-
-// The replaced operators pair malloc with free; GCC cannot see that through inlining.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-
-// Counts heap allocations, so that the benchmarks show what a frame and a tap allocate.
-void* operator new(std::size_t size) {
-    gAllocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+#include "AllocationCounter.h"
 
 namespace {
 

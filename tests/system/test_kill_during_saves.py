@@ -81,7 +81,9 @@ def test_every_file_is_old_or_new_after_each_kill_and_the_player_survives(ctx):
     kills = 0
     cut_rounds = 0  # kills that left a round half-saved (some files one round ahead)
     deadline = time.monotonic() + 240
-    while kills < KILLS:
+    # Under a loaded machine fewer kills may land inside a save; go on killing (bounded) until
+    # enough of them did, so the check of torn files is always exercised.
+    while kills < KILLS or (cut_rounds < KILLS // 4 and kills < 4 * KILLS):
         assert time.monotonic() < deadline, "kill test ran out of time after %d kills" % kills
         proc = subprocess.Popen([save_loop(ctx), "--data-dir", data], stdout=subprocess.PIPE, text=True)
         # Every run counts its rounds from 1 and rewrites every file in each round, so once its
