@@ -30,6 +30,7 @@
 #include "platform/ui/Node.h"
 #include "platform/ui/UiRoot.h"
 #include "platform/ui/UiAssets.h"
+#include "ui/UiStartup.h"
 #include "play/ChildMapController.h"
 #include "play/MapController.h"
 #include "play/ElementControllerBase.h"
@@ -137,9 +138,7 @@ public:
         platform::ui::RegisterUiDecoders();
         // The effects' clips, read as the game reads them, so that they end and are reused.
         platform::anim::SpriteAnimator::RegisterBehaviour();
-        platform::ui::UiAssets::GetInstance().SetLoader(
-            [](platform::AssetKind, const std::string& path) { return ResourceManager::GetInstance().LoadAsset(path); },
-            [](const std::string& path) { return ResourceManager::GetInstance().LoadResourceEditText(path); });
+        LoadUiAssetsThroughResources();
         RegisterPlayBehaviours();
         RegisterElementKinds();
         platform::Random::GetInstance().Seed(7);

@@ -22,7 +22,6 @@
 #include "platform/Preferences.h"
 #include "platform/ui/Node.h"
 #include "platform/ui/Offscreen.h"
-#include "platform/ui/UiAssets.h"
 #include "platform/ui/UiRoot.h"
 #include "play/BlockFiller.h"
 #include "play/ChildMapController.h"
@@ -127,9 +126,7 @@ struct World {
         platform::ui::Offscreen::Get();
         RegisterUiBehaviours();
         RegisterPlayBehaviours();
-        platform::ui::UiAssets::GetInstance().SetLoader(
-            [](platform::AssetKind, const std::string& path) { return ResourceManager::GetInstance().LoadAsset(path); },
-            [](const std::string& path) { return ResourceManager::GetInstance().LoadResourceEditText(path); });
+        LoadUiAssetsThroughResources();
         MessageManager::GetInstance().Init();
         SchedulerManager::GetInstance().Init();
         IMapPlayerModel::SetInstance(&UserModel::GetInstance());

@@ -163,15 +163,19 @@ void RegisterUiBehaviours() {
     registry.Register<SettingDialog>("SettingDialog");
 }
 
+void LoadUiAssetsThroughResources() {
+    platform::ui::UiAssets::GetInstance().SetLoader(
+        [](platform::AssetKind, const std::string& path) { return ResourceManager::GetInstance().LoadAsset(path); },
+        [](const std::string& path) { return ResourceManager::GetInstance().LoadResourceEditText(path); });
+}
+
 void RegisterUiStartup(Game& game) {
     RegisterUiBehaviours();
     static MapDialogPresenter mapDialogs;
     IMapDialogPresenter::SetInstance(&mapDialogs);
     static MapFreshStart freshStart;
     IFreshStartHost::SetInstance(&freshStart);
-    platform::ui::UiAssets::GetInstance().SetLoader(
-        [](platform::AssetKind, const std::string& path) { return ResourceManager::GetInstance().LoadAsset(path); },
-        [](const std::string& path) { return ResourceManager::GetInstance().LoadResourceEditText(path); });
+    LoadUiAssetsThroughResources();
 
     ProcessAudioManager().Init();
 

@@ -6,4 +6,6 @@ class Game;
 
 // Decoders (templates, sprites, audio clips) and every behaviour class of the UI; idempotent.
 void RegisterUiBehaviours();
+// Templates and their pictures load through the resource manager (bundles or the loose tree).
+void LoadUiAssetsThroughResources();
 void RegisterUiStartup(Game& game);

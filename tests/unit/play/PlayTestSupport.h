@@ -18,7 +18,6 @@
 #include "platform/tween/TweenManager.h"
 #include "platform/ui/Node.h"
 #include "platform/ui/Offscreen.h"
-#include "platform/ui/UiAssets.h"
 #include "platform/ui/UiRoot.h"
 #include "play/ChildMapController.h"
 #include "play/ElementControllerBase.h"
@@ -121,9 +120,7 @@ public:
         platform::ui::Offscreen::Get();
         RegisterUiBehaviours();
         RegisterPlayBehaviours();
-        platform::ui::UiAssets::GetInstance().SetLoader(
-            [](platform::AssetKind, const std::string& path) { return ResourceManager::GetInstance().LoadAsset(path); },
-            [](const std::string& path) { return ResourceManager::GetInstance().LoadResourceEditText(path); });
+        LoadUiAssetsThroughResources();
         MessageManager::GetInstance().Init();
         SchedulerManager::GetInstance().Init();
         IMapPlayerModel::SetInstance(&UserModel::GetInstance());
