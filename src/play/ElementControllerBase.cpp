@@ -243,11 +243,15 @@ void ElementControllerBase::OnVaildTap() {
     else
         PlaySoundFile(std::string(Config::SOUND_RES_PATH_ROOT) + StaticDataInterface::SoundResInfo().GetFileName(*element.soundResId) + ".mp3");
 
+    // Whether this tap is the first after an ended cool-down is decided before the tap's own
+    // events run: a CLICKED event that starts a new cool-down must not count as its end.
+    const bool endsCoolDown = !mElementRuntimeDataBase->mCoolDownEndClicked();
     mElementRuntimeDataBase->mCurTapTimes(mElementRuntimeDataBase->mCurTapTimes() + 1);
     if (mElementRuntimeDataBase->mCurTapTimes() == 1) CheckEventTrigger(EventTriggerType::FIRST_CLICKED);
     CheckAddRuntimeData();
     CheckEventTrigger(EventTriggerType::CLICKED);
-    if (!mElementRuntimeDataBase->mCoolDownEndClicked()) OnCoolDownEndTap();
+    if (endsCoolDown && !mElementRuntimeDataBase->mCoolDownEndClicked() && mElementRuntimeDataBase->mCoolDown() <= 0)
+        OnCoolDownEndTap();
     if (element.everyTapRewordId && !element.everyTapRewordId->empty())
         SendReward(StaticDataInterface::RewardInfo().GetData(*element.everyTapRewordId));
 }

@@ -79,18 +79,7 @@ bool ElementControllerProduce::OnTap() {
     return false;
 }
 
-// A valid tap happens only while idle, when no goods wait. Its CLICKED events run inside the tap
-// and usually start production by setting a cool-down; the base tap would then take that fresh
-// cool-down for one already over and collect at once. Goods are collected only by the touch that
-// finds them waiting (OnTap).
-void ElementControllerProduce::OnVaildTap() {
-    mInValidTap = true;
-    ElementControllerBase::OnVaildTap();
-    mInValidTap = false;
-}
-
 void ElementControllerProduce::OnCoolDownEndTap() {
-    if (mInValidTap) return;
     ElementControllerBase::OnCoolDownEndTap();
     UpdateState();
 }

@@ -16,7 +16,6 @@ public:
     void SetCoolDown(int64_t coolDown) override;
     void CoolDownEnd() override;
     bool OnTap() override;
-    void OnVaildTap() override;
     void OnCoolDownEndTap() override;
     void FillAutomationState(platform::Json& state) const override;
 
@@ -30,5 +29,4 @@ private:
     platform::ui::Node* mCoolDownTime = nullptr;
     std::shared_ptr<const ElementDataProduce> mEelementData;
     Callback mUpdateCoolDownTimeTimer;
-    bool mInValidTap = false;
 };
