@@ -24,7 +24,7 @@ if [ ! -x "$build/fuzz/${targets[0]}_fuzzer" ]; then
     -DTAPMARCH_FUZZ=ON -DTAPMARCH_BENCH=OFF >/dev/null
 fi
 mkdir -p "$build/fuzz-artifacts" "$build/fuzz-logs"
-if ! cmake --build "$build" --target "${targets[@]/%/_fuzzer}" -- -j"$(nproc)" >"$build/fuzz-logs/build.log" 2>&1; then
+if ! cmake --build "$build" --target "${targets[@]/%/_fuzzer}" -- -j"${TAPMARCH_JOBS:-$(nproc)}" >"$build/fuzz-logs/build.log" 2>&1; then
   cat "$build/fuzz-logs/build.log" >&2
   exit 1
 fi
