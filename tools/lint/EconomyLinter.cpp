@@ -5,6 +5,7 @@
 #include "EventItemWalker.h"
 #include "TableLinter.h"
 #include "data/StaticDataInterface.h"
+#include "data/StaticTableLoader.h"
 #include "shell/Utils.h"
 
 namespace {
@@ -121,9 +122,21 @@ void EconomyLinter::CheckBuildings() {
     }
 }
 
-// Nothing in the game opens the shop yet: its main-screen button answers "随后续主线剧情开放".
+// The shop opens when a step turns on the global switch that Config SHOP_OPEN_SWITCH_KEY names.
 void EconomyLinter::CheckShop() {
     const std::string file = TableFile("Shop");
+    const std::string key = StaticDataInterface::ConfigInfo().GetString("SHOP_OPEN_SWITCH_KEY");
+    int32_t switchKey = 0;
+    bool opens = false;
+    if (ParseTableInt(key, switchKey))
+        mMaps.ForEachEvent([&](const EventData& event) {
+            ForEachEventItem(event.events, [&](const EventItemBase& item) {
+                auto* turn = dynamic_cast<const EventItemOperationGlobalSwitch*>(&item);
+                opens = opens || (turn && turn->type == EventType::OPERATION_GLOBAL_SWITCH && turn->key == switchKey && turn->value);
+            });
+        });
+    if (opens) return;
+    const std::string why = key.empty() ? "Config has no SHOP_OPEN_SWITCH_KEY" : "no step turns on global switch " + key;
     for (const auto& row : StaticDataInterface::ShopInfo().GetAllData())
-        mReport.Warning(file, "nothing opens the shop, so the good can never be bought", "id " + row.id);
+        mReport.Warning(file, "nothing opens the shop (" + why + "), so the good can never be bought", "id " + row.id);
 }
