@@ -23,6 +23,7 @@
 #include "ui/RewardDialog.h"
 #include "ui/ShowFPS.h"
 #include "ui/TipDialog.h"
+#include "ui/AdOfferDialog.h"
 #include "ui/BagDialog.h"
 #include "ui/BuildingUpGradeDialog.h"
 #include "ui/GameDialog.h"
@@ -118,6 +119,14 @@ public:
         DialogManager::GetInstance().CreateDialog(std::string(Config::DIALOG_PATH_ROOT) + "BuildingUpGradeDialog.prefab",
                                                   DialogParameters{{"buildingId", buildingId}});
     }
+    void OfferAd(const std::string& rewardId, std::function<void(bool)> answer) override {
+        DialogManager& dialogs = DialogManager::GetInstance();
+        const std::string path = std::string(Config::DIALOG_PATH_ROOT) + "AdOfferDialog.prefab";
+        // One offer at a time: a second spot's offer answers no.
+        if (dialogs.IsDialogExist(path)) return answer(false);
+        dialogs.CreateDialog(path, DialogParameters{{"reward", rewardId}, {"answer", std::move(answer)}});
+        if (!dialogs.IsDialogExist(path)) platform::LogError("advertising offer could not open");
+    }
 };
 }  // namespace
 
@@ -158,6 +167,7 @@ void RegisterUiBehaviours() {
     registry.Register<ShopDialog>("ShopDialog");
     registry.Register<ShopItem>("ShopItem");
     registry.Register<BuildingUpGradeDialog>("BuildingUpGradeDialog");
+    registry.Register<AdOfferDialog>("AdOfferDialog");
     registry.Register<MapDialog>("MapDialog");
     registry.Register<MapItem>("MapItem");
     registry.Register<SettingDialog>("SettingDialog");

@@ -101,3 +101,23 @@ def test_without_a_sound_card_sound_is_off_said_once(ctx):
         assert len(off) == 1, off
         assert not [t for t in texts if "cannot decode sound" in t], [t for t in texts if "sound" in t][:5]
         assert game.quit() == 0
+
+
+def test_the_advertising_offer_and_the_cool_down_look_are_drawn(ctx):
+    from test_elements import OFFER, Play, offer_texts
+    play = Play(ctx)
+    try:
+        play.tap("ad_gift", frames=2)
+        assert offer_texts(play)
+        screenshot(ctx, play.game, "ad_offer")
+        play.game.send("ui_press", dialog=OFFER, parameter="Watch")
+        play.game.step(2)
+        play.game.send("ad_watch")
+        play.game.step(300)  # the bubble of its event has gone
+        spot = play.element("ad_gift")
+        assert spot["cool_down_look"] == {"shown": True, "text": "09:56"}, spot
+        look = [n for n in nodes(play.game) if "/CoolDown" in n["path"] and n.get("text")]
+        assert [n["text"] for n in look] == ["09:56"], look
+        screenshot(ctx, play.game, "cool_down")
+    finally:
+        play.quit()
