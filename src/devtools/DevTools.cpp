@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "content/ResourceManager.h"
 #include "devtools/DebugActions.h"
 #include "devtools/InspectorOverlay.h"
 #include "platform/DeviceClock.h"
@@ -160,6 +161,10 @@ void DevTools::Start(Game& game) {
         mLog.push_back(line);
     });
     game.AddKeyListener([this](const platform::KeyEvent& event) { OnKey(event); });
+    if (const std::string& tree = game.App().Options().authoringDir; !tree.empty()) {
+        ResourceManager::GetInstance().UseAuthoringTree(tree);
+        mReloader.Start(tree);
+    }
     platform::AutomationChannel& automation = game.App().Automation();
     RegisterDebugActions(automation);
     automation.AddStateField("inspector", [this] { return StateJson(); });
@@ -194,7 +199,7 @@ bool DevTools::SetOpen(bool open) {
     if (!Enabled()) return false;
     platform::ui::Node* layer = OverlayLayer::Get();
     InspectorOverlay* shown = layer ? InspectorOverlay::Find(*layer) : nullptr;
-    if (open && !shown) return OverlayLayer::Open("Inspector.prefab", "inspector") != nullptr;
+    if (open && !shown) return OverlayLayer::Open("InspectorOverlay.prefab", "inspector") != nullptr;
     if (!open && shown) shown->GetNode()->Destroy();
     return true;
 }

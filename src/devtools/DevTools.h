@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "devtools/ContentReloader.h"
 #include "platform/Application.h"
 #include "platform/AutomationChannel.h"
 #include "platform/Log.h"
@@ -20,7 +21,8 @@ public:
 
     static DevTools& GetInstance();
 
-    // Hooks the log, F12 and the touch gesture, and the automation commands and state field.
+    // Hooks the log, F12 and the touch gesture, and the automation commands and state field;
+    // with --assets-dir reads the authoring tree directly and reloads what changes in it.
     void Start(Game& game);
     bool Enabled() const;
 
@@ -59,4 +61,5 @@ private:
     std::string mResult;
     std::deque<platform::LogLine> mLog;
     std::vector<std::pair<std::string, std::string>> mLoadErrors;
+    ContentReloader mReloader;
 };

@@ -1,5 +1,5 @@
 #pragma once
-// The inspector overlay (Inspector.prefab), a view of DevTools: a header with the frame and the
+// The inspector overlay (InspectorOverlay.prefab), a view of DevTools: a header with the frame and the
 // device clock, five pages (variables, elements, events, log, player) refreshed four times a
 // second, the time travel and reset buttons, the typed command line and the last result.
 #include <string>

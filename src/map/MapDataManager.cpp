@@ -52,6 +52,8 @@ bool MapDataManager::LoadGlobalMapData() {
 
 void MapDataManager::SaveGlobalMapData() { mMapGlobalData->SaveData(); }
 
+void MapDataManager::ReplaceMapStaticData(MapData data) { mMapStaticData = std::make_shared<const MapData>(std::move(data)); }
+
 bool MapDataManager::LoadMapData(const std::string& mapId, const std::string& childMapId) {
     mMapId = mapId;
     mChildMapId = childMapId;
