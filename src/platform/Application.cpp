@@ -497,6 +497,7 @@ int Application::Run(IGame& game) {
     code = EndJournal(code);
     game.Stop();
     InputJournal::GetInstance().Stop();
+    if (code == 0) code = mFailureExitCode;
     Log::GetInstance().PumpPending();
     CloseVideo();
     mGame = nullptr;

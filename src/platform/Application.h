@@ -62,6 +62,8 @@ public:
     AutomationChannel& Automation() { return mAutomation; }
     const AppOptions& Options() const { return mOptions; }
     void RequestQuit() { mQuit.store(true); }
+    // The exit code of a run that otherwise ends well (the game's quit save failed, for instance).
+    void SetFailureExitCode(int code) { mFailureExitCode = code; }
     Renderer& GetRenderer() { return *mRenderer; }
     uint64_t FrameCount() const { return mFrameCount; }
 
@@ -96,6 +98,7 @@ private:
     bool mReplayBroken = false;  // the replay met a line it cannot follow and stopped
     std::chrono::steady_clock::time_point mReplayStart;
     double mReplaySeconds = 0;  // recorded frame time replayed so far
+    int mFailureExitCode = 0;
     uint64_t mFrameCount = 0;
     SDL_Window* mWindow = nullptr;
     SDL_Surface* mOffscreen = nullptr;
