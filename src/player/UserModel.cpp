@@ -131,6 +131,7 @@ bool UserModel::UpdateProperty(Type type, OperatorType operatorType, int32_t num
         return true;
     }
 
+    const bool hadProducer = HasIncomeProducer();
     switch (type) {
         case Type::HP: hp = curHp = result; break;
         case Type::ATTACK: attack = curAttack = result; break;
@@ -151,6 +152,8 @@ bool UserModel::UpdateProperty(Type type, OperatorType operatorType, int32_t num
             *field = result;
         }
     }
+    // Income accrues from the moment something produces, not from the start of the game.
+    if (!hadProducer && HasIncomeProducer()) lastGetWardHouseTime = WorldTimeManager::GetInstance().GetNowTimeSecond();
     isChanged = true;
     Emit(Constant::MSG_UPDATE_PROPERTY_NOTIFY);
     return true;

@@ -31,10 +31,14 @@ public:
     bool IsPropertyEnough(PlayerPropertyType type, int32_t number);
     // Applies the operator with number; results below 0 are 0, current values stay within their
     // maximum, and a changed maximum refills its current value. Emits the property messages.
+    // The change that gives the warehouse its first producing rate starts its collection clock.
     bool UpdateProperty(PlayerPropertyType type, OperatorType operatorType, int32_t number) override;
 
     int32_t GetPorpCount(const std::string& propId) override;
     bool UpdateProp(const std::string& propId, OperatorType operatorType, int32_t number) override;
+
+    // Some warehouse rate (AUTO_FOOD, AUTO_STONE, AUTO_WOOD, AUTO_IRON, AUTO_GOLD) is above 0.
+    bool HasIncomeProducer() const { return autoFood > 0 || autoStone > 0 || autoWood > 0 || autoIron > 0 || autoGold > 0; }
 
     // 1 for a building that has no entry.
     int32_t GetBuildingLevel(const std::string& buildingID) override;

@@ -8,6 +8,8 @@
 
 #include "data/GameCommonFunction.h"
 #include "data/StaticDataInterface.h"
+#include "events/EventExecManager.h"
+#include "events/IEventWidgetHost.h"
 #include "platform/tween/Sequence.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Node.h"
@@ -15,6 +17,7 @@
 #include "player/UserModel.h"
 #include "services/AudioManager.h"
 #include "shell/Config.h"
+#include "shell/GameConfig.h"
 #include "shell/Constant.h"
 #include "shell/MessageManager.h"
 #include "shell/Utils.h"
@@ -29,6 +32,7 @@ namespace {
 using Type = PlayerPropertyType;
 
 constexpr const char* kNotOpenYet = "随后续主线剧情开放";
+constexpr const char* kAlreadyInMainCity = "你已经在主城了";
 
 // The model's fields behind the five shown values, in the order of GameDialog::ShownTroops.
 struct TroopFields {
@@ -218,16 +222,27 @@ void GameDialog::ButtonEvent(const std::string& parameter) {
     else if (parameter == "Battle") SwitchTab(TAB_BATTLE, mBattleDialog);
     else if (parameter == "Map") DialogManager::GetInstance().CreateDialog(root + "MapDialog.prefab");
     else if (parameter == "Settings") DialogManager::GetInstance().CreateDialog(root + "SettingDialog.prefab");
-    else if (parameter == "MainCity")
-        EngineHelper::AddPopDialog(
-            "是否回到主城？", [] { MessageManager::GetInstance().EmitMessage(Constant::MSG_ENTER_MAIN_CITY_NOTIFY); }, [] {});
+    else if (parameter == "MainCity") AskEnterMainCity();
     else if (parameter == "Shop" || parameter == "Hero") EngineHelper::AddPopDialog(kNotOpenYet, [] {}, nullptr);
+}
+
+void GameDialog::AskEnterMainCity() {
+    const UserModel& user = UserModel::GetInstance();
+    if (user.curMapId == GameConfig::MAIN_CITY_MAP_ID && user.curChildMapId == GameConfig::MAIN_CITY_CHILD_ID) {
+        EngineHelper::AddTipDialog(kAlreadyInMainCity);
+        return;
+    }
+    EngineHelper::AddPopDialog(
+        "是否回到主城？", [] { MessageManager::GetInstance().EmitMessage(Constant::MSG_ENTER_MAIN_CITY_NOTIFY); }, [] {});
 }
 
 void GameDialog::SwitchTab(int index, Node* panelTemplate) {
     Node* screen = GetNode();
     if (index == mSelectIndex || IsCreateDialog || !screen || !panelTemplate) return;
     IsCreateDialog = true;
+    // Speech bubbles belong to the page they point into: the map's and the top bar's go with it.
+    if (IEventWidgetHost* widgets = EventExecManager::GetInstance().GetWidgetHost()) widgets->HideBubbleText();
+    if (auto* bubble = mBubbleWidgetCtrl ? mBubbleWidgetCtrl->GetBehaviour<WidgetControllerBubble>() : nullptr) bubble->HideBubbleText();
     float d = mSelectIndex < index ? SLIDE_DISTANCE : -SLIDE_DISTANCE;
     Node* panel = panelTemplate;
     if (index != TAB_BATTLE) {

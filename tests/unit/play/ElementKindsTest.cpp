@@ -191,7 +191,7 @@ TEST_F(ElementKinds, MonsterFallsBlowByBlowByTheFormulas) {
     EXPECT_GT(static_cast<float>(State("wolf")["hp_exact"]), struck);
 }
 
-TEST_F(ElementKinds, WeakenedPlayerDealsNothingAndIsToldEachTime) {
+TEST_F(ElementKinds, WeakenedPlayerDealsNothingAndIsToldOnceWhileItHolds) {
     auto wolf = Make<ElementDataMonster>("wolf", ElementType::MONSTER, 2, 2);
     wolf->hp = 50;
     wolf->attack = 500;
@@ -211,7 +211,14 @@ TEST_F(ElementKinds, WeakenedPlayerDealsNothingAndIsToldEachTime) {
     EXPECT_TRUE(State("wolf")["last_blow"]["weakened"]);
     EXPECT_EQ(State("wolf")["last_blow"]["r"], 0);  // no blow, no draw for it
     EXPECT_EQ(State("wolf")["taps"], 2);           // still a valid tap
-    EXPECT_TRUE(Logged(again, "血量降至0，进入虚弱状态"));
+    EXPECT_FALSE(Logged(again, "血量降至0，进入虚弱状态"));  // still weakened: not told again
+
+    // Back on its feet and struck down again: told again.
+    user.UpdateProperty(Type::CUR_HP, OperatorType::INCREASE, 10);
+    testsupport::LogCapture fallen;
+    Touch("wolf");
+    EXPECT_EQ(Property(Type::CUR_HP), 0);
+    EXPECT_TRUE(Logged(fallen, "血量降至0，进入虚弱状态"));
 }
 
 TEST_F(ElementKinds, MonsterRegeneratesAfterAQuietSecondUpToItsMaximum) {
@@ -408,7 +415,7 @@ TEST_F(ElementKinds, StallSellsItsStockForItsPrice) {
     {
         testsupport::LogCapture log;
         Touch("silk");
-        EXPECT_TRUE(Logged(log, "无法购买"));
+        EXPECT_TRUE(Logged(log, "无法购买：金币不足，需要60，现有40"));  // says what is short
         EXPECT_EQ(Property(Type::GOLD), 40);
         EXPECT_EQ(State("silk")["sold"], 1);
     }
