@@ -39,7 +39,7 @@ noise() {
 # mottle FILE SIZE SEED DARK LIGHT: broad patches with a fine grain over them.
 mottle() {
   noise "$TMP/broad.png" "$2" "$3" 14 "$4" "$5"
-  noise "$TMP/grain.png" "$2" "$(($3 + 1))" 1.2 gray40 gray60
+  noise "$TMP/grain.png" "$2" "$(($3 + 1))" 1.2 gray44 gray56
   convert "$TMP/broad.png" "$TMP/grain.png" -compose overlay -composite -depth 8 "$1"
 }
 
@@ -64,9 +64,9 @@ edge_marks() { # body-for-top-and-bottom body-for-left-and-right
 }
 
 # --- village: a grass field with tufts and flowers; the filler a hedge of trees.
-mottle "$TMP/g.png" 256 11 '#4c7a33' '#7aaa4e'
+mottle "$TMP/g.png" 256 11 '#538039' '#7aaa4e'
 convert "$TMP/g.png" \
-  -fill '#3f6a2a' -draw "$(scatter 21 70 256 'printf "line %.1f,%.1f %.1f,%.1f line %.1f,%.1f %.1f,%.1f ", X, Y, X - 3, Y - 6, X + 2, Y, X + 4, Y - 5')" \
+  -fill '#4a7a30' -draw "$(scatter 21 70 256 'printf "line %.1f,%.1f %.1f,%.1f line %.1f,%.1f %.1f,%.1f ", X, Y, X - 3, Y - 6, X + 2, Y, X + 4, Y - 5')" \
   -fill '#95c266' -draw "$(scatter 22 40 256 'printf "line %.1f,%.1f %.1f,%.1f ", X, Y, X + 2, Y - 6')" \
   -stroke none -fill '#f4d94e' -draw "$(scatter 23 14 256 'R = 2.2; '"$CIRCLE")" \
   -fill '#fbf6e9' -draw "$(scatter 24 12 256 'R = 2; '"$CIRCLE")" \

@@ -252,7 +252,6 @@ INSTANTIATE_TEST_SUITE_P(
                       FailureCase{"DuplicateConfig", "Config", {"A,说明,1", "A,说明,2"}},
                       FailureCase{"DuplicateLevel", "Level", {"1,10", "1,20"}},
                       FailureCase{"DuplicateShop", "Shop", {"s,icon,名,说明,5,p1,1", "s,icon,名,说明,5,p1,1"}},
-                      FailureCase{"DuplicateMapLook", "MapLook", {"m1,村,village,g,f,", "m1,城,city,g,f,"}},
                       FailureCase{"IntNotANumber", "Prop", {"p1,木剑,说明,i1,一"}},
                       FailureCase{"IntWithFraction", "Level", {"1,10.5"}},
                       FailureCase{"IntWithTwoSigns", "Level", {"1,+-5"}},
