@@ -275,6 +275,7 @@ int Application::Run(IGame& game) {
     else if (!mOptions.control.empty()) code = RunControlled();
     else code = RunWindowed();
     game.Stop();
+    if (code == 0) code = mFailureExitCode;
     Log::GetInstance().PumpPending();
     CloseVideo();
     mGame = nullptr;
