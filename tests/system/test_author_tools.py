@@ -1,13 +1,14 @@
 """The author tools through the automation channel: the inspector overlay (F12, its pages and
 buttons, the command line), its actions as commands (variables, switches, gifts, time travel with
-idle income), the setting that keeps them off, and record and replay of a scripted walk through
-the start map (same digest, at 20x speed, a changed recording diverging at a named frame and field)."""
+idle income), the setting that keeps them off, and record and replay of the play bot's start of
+a game (same digest, at 20x speed, a changed recording diverging at a named frame and field)."""
 import json
 import os
 import re
 import subprocess
 
 from driver import Game, GameError
+from playbot import PlayBot
 from test_screens import START, record, screens, switch_tab, tap_button, texts
 from test_startup import ntp_server, run_to_main_scene
 from test_ui_render import colours
@@ -116,46 +117,15 @@ def test_without_the_setting_the_tools_stay_off(ctx):
         assert inspector(game)["open"] is True
 
 
-def finish_events(game):
-    """Answers the running events' widgets (talk, narration: a tap; a choice: its first option;
-    a prop offer: leave) until none runs."""
-    for _ in range(60):
-        events = game.state()["events"]
-        if not events["running"]:
-            return
-        widgets = events["widgets"] or {}
-        shown = {name for name, widget in widgets.items() if widget.get("shown")}
-        if "select" in shown:
-            game.send("event_pick", index=0)
-        elif "commit_prop" in shown:
-            game.send("event_leave")
-        elif "talk" in shown or "aside" in shown:
-            game.send("event_tap")
-        game.step(30)
-    raise AssertionError("an event keeps running: %r" % game.state()["events"]["running"])
-
-
 def walk(game):
-    """Taps what the shown child map offers, chosen from the state (not from fixed cells), answers
-    the events that start, then takes the first passage that lets the player through."""
-    def elements():
-        return game.state()["play"]["shown"]["elements"]
-    game.send("set_clock", utc_ms=START * 1000)  # the talk panel's pause between taps runs in stepped time
-    for element in elements():
-        if element["kind"] in ("COLLECTION", "NPC", "EMPTY", "MONSTER") and element["view_active"] and element["enabled"]:
-            for _ in range(3):
-                game.send("play_tap", element=element["id"])
-                game.step(20)
-                finish_events(game)
+    """The play bot plays the start of a fresh game (its taps chosen from the state, not from
+    fixed cells) until it has tapped 40 times, then the tools give and skip time."""
+    game.send("set_clock", utc_ms=START * 1000)
+    bot = PlayBot(game, START * 1000)
+    bot.play(lambda state: bot.taps >= 40)
     game.send("debug_give", property="GOLD", count=30)
     game.send("debug_time_travel", duration="2h")
     game.step(10)
-    for element in elements():
-        if element["kind"] == "MOVE" and element["view_active"] and not element.get("refuses"):
-            game.send("play_tap", element=element["id"])
-            game.step(120)
-            finish_events(game)
-            break
 
 
 def replay(ctx, recording, data, speed="20"):
@@ -179,6 +149,7 @@ def test_a_recorded_walk_replays_to_the_same_digest_and_a_changed_one_diverges(c
     assert any("network" in line for line in lines), "the world clock's answer is recorded"
     assert lines[-1]["quit"] is True and lines[-1]["digest"] == recorded[0]
     frames = sum(1 for line in lines if "dt" in line)
+    print("recorded %d frames, %.0f s of game time, %d lines" % (frames, sum(line["dt"] for line in lines if "dt" in line), len(lines)))
 
     # Headless at 20x: no NTP server runs now, the recording answers for it.
     code, log = replay(ctx, recording, "replay")

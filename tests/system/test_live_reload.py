@@ -106,3 +106,58 @@ def test_edits_of_the_authoring_tree_show_within_a_second_and_broken_files_keep_
         write(map_file, good)
         assert step_until(game, lambda: not game.state()["inspector"]["load_errors"]), "the report goes when the file reads"
         assert game.quit() == 0
+
+
+PROBE = """\ufeff<?xml version="1.0" encoding="utf-8"?>
+<EventData xmlns:xsi="http://www.w3.org/2001/XMLSchema-instance">
+  <eventTriggerType>NONE</eventTriggerType>
+  <id>reload_probe</id>
+  <events>
+    <EventItemBase xsi:type="EventItemTalkText">
+      <type>TALK_TEXT</type>
+      <uniqueId>probe_1</uniqueId>
+      <name>村长</name>
+      <text>%s</text>
+    </EventItemBase>
+  </events>
+</EventData>
+"""
+
+
+def test_common_events_and_tables_reload_and_a_broken_table_keeps_the_last_good(ctx):
+    tree = os.path.join(ctx.tmp, "tree")
+    shutil.copytree(os.path.join(ctx.source_dir, "assets"), tree)
+    game = Game(ctx.binary, data_dir=os.path.join(ctx.tmp, "data"),
+                extra_args=["--debug-tools", "--assets-dir", tree], env={"TAPMARCH_NTP_SERVER_URL": "127.0.0.1:9"})
+    with game:
+        game.send("set_clock", utc_ms=1798761600000)
+        run_to_main_scene(game)
+        game.step(40)
+
+        # A new common event file, then a new text in it: each run shows the file as it is now.
+        probe = os.path.join(tree, "Assets", "Game", "CommonEvent", "reload_probe.xml")
+        for text in ("第一版的话", "第二版的话"):
+            write(probe, PROBE % text)
+            assert step_until(game, lambda: "live reload: Assets/Game/CommonEvent/reload_probe.xml" in log_text(ctx)
+                              and log_text(ctx).count("live reload: Assets/Game/CommonEvent/reload_probe.xml") >= (1 if text == "第一版的话" else 2))
+            game.send("event_run", id="reload_probe")
+            assert game.state()["events"]["widgets"]["talk"]["text"] == text
+            game.step(60)
+            game.send("event_tap")
+            game.step(5)
+            assert not game.state()["events"]["running"]
+
+        # A table without its name column does not read: reported, and the props stay.
+        table = os.path.join(tree, "Assets", "Game", "Csv", "Prop.csv")
+        with open(table, encoding="utf-8", newline="") as f:
+            good = f.read()
+        prop = good.split("\r\n")[2].split(",")[0]
+        write(table, good.replace("id,name,", "id,nom,", 1))
+        assert step_until(game, lambda: game.state()["inspector"]["load_errors"])
+        assert game.state()["inspector"]["load_errors"][0]["file"] == "Assets/Game/Csv/Prop.csv"
+        game.send("debug_give", prop=prop, count=2)
+        assert game.state()["player"]["props"][prop] == 2
+        with open(table, "w", encoding="utf-8", newline="") as f:
+            f.write(good)
+        assert step_until(game, lambda: not game.state()["inspector"]["load_errors"])
+        assert game.quit() == 0
