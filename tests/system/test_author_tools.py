@@ -5,13 +5,15 @@ a game (same digest, at 20x speed, a changed recording diverging at a named fram
 import json
 import os
 import re
+import signal
 import subprocess
 
-from driver import Game, GameError
+from driver import Game, GameError, window_env
 from playbot import PlayBot
 from test_screens import START, record, screens, switch_tab, tap_button, texts
 from test_startup import ntp_server, run_to_main_scene
 from test_ui_render import colours
+from test_window import xvfb_display
 
 DIGEST = re.compile(r"digest ([0-9a-f]{16}) \((recorded|replayed)\)")
 
@@ -174,3 +176,32 @@ def test_a_recorded_walk_replays_to_the_same_digest_and_a_changed_one_diverges(c
         f.write('{"hello": 1}\n')
     code, log = replay(ctx, bad, "bad")
     assert code == 2 and "not a tapmarch recording" in log
+
+
+def test_the_inspector_in_a_real_window_and_a_replay_in_a_window(ctx):
+    xvfb, display = xvfb_display(ctx)
+    try:
+        env = {"DISPLAY": display, "SDL_AUDIODRIVER": "dummy", "TAPMARCH_NTP_SERVER_URL": "127.0.0.1:9"}
+        recording = os.path.join(ctx.tmp, "window.jsonl")
+        game = Game(ctx.binary, data_dir=os.path.join(ctx.tmp, "data"), headless=False, env=env,
+                    extra_args=["--debug-tools", "--record", recording])
+        with game:
+            game.send("set_clock", utc_ms=START * 1000)
+            run_to_main_scene(game)
+            game.step(40)
+            game.send("key", key="F12")
+            game.send("key", text="give GOLD 9")
+            game.send("key", key="Return")
+            game.step(20)
+            shot = os.path.join(ctx.tmp, "inspector-window.png")
+            game.send("screenshot", path=shot)
+            assert colours(shot) > 200 and inspector(game)["open"]
+            assert game.quit() == 0
+        recorded = next(m.group(1) for m in map(DIGEST.search, game.stderr_lines) if m)
+        run = subprocess.run([ctx.binary, "--replay", recording, "--replay-speed", "0", "--data-dir", os.path.join(ctx.tmp, "replay")],
+                             capture_output=True, text=True, timeout=120, env=dict(os.environ, **env, **window_env()))
+        assert run.returncode == 0, run.stderr[-2000:]
+        assert DIGEST.search(run.stderr).group(1) == recorded
+    finally:
+        xvfb.send_signal(signal.SIGTERM)
+        xvfb.wait(timeout=10)
