@@ -7,6 +7,7 @@ import os
 import re
 import signal
 import subprocess
+import time
 
 from driver import Game, GameError, window_env
 from playbot import PlayBot
@@ -151,10 +152,12 @@ def test_a_recorded_walk_replays_to_the_same_digest_and_a_changed_one_diverges(c
     assert any("network" in line for line in lines), "the world clock's answer is recorded"
     assert lines[-1]["quit"] is True and lines[-1]["digest"] == recorded[0]
     frames = sum(1 for line in lines if "dt" in line)
-    print("recorded %d frames, %.0f s of game time, %d lines" % (frames, sum(line["dt"] for line in lines if "dt" in line), len(lines)))
+    print("recorded %d frames, %d lines" % (frames, len(lines)))
 
     # Headless at 20x: no NTP server runs now, the recording answers for it.
+    started = time.monotonic()
     code, log = replay(ctx, recording, "replay")
+    print("replayed %.1f s of play at 20x in %.1f s" % (sum(line["dt"] for line in lines if "dt" in line), time.monotonic() - started))
     assert code == 0, log[-3000:]
     assert DIGEST.search(log).group(1) == recorded[0], log[-2000:]
     with open(os.path.join(ctx.tmp, "replay", "SaveData", "user_data"), encoding="utf-8") as f:
