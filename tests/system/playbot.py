@@ -16,6 +16,7 @@ where it stands and what it tried.
 import math
 
 MAIN = "UIRoot/MainSceneUI/DialogNode/GameDialog"
+FRONT = "UIRoot/MainSceneUI/FrontNode"
 DT = 1.0 / 60
 TAP_GAP_S = 0.5      # a player's pace between taps
 WAIT_DT = 0.5        # frames of waiting are longer
@@ -52,6 +53,7 @@ class PlayBot:
         self.passages = {}        # (map, child) -> {target child id}
         self.choices = {}         # choice text -> times answered
         self.wanted = set()       # props that an upgrade asked for
+        self.short = {}           # building -> what its next level lacked when last looked at
         self.city_epoch = None
         self.away = 0             # times in a row the player left and came back
         self.last_shown = {}
@@ -186,7 +188,7 @@ class PlayBot:
             if widgets["commit_prop"]["shown"]:
                 self.offer(widgets["commit_prop"])
                 continue
-            if self.answer_dialog(s):
+            if self.answer_dialog(s) or self.answer_front():
                 continue
             play = s.get("play") or {}
             if play.get("moving") or play.get("pending_moves") or (play.get("curtain") or {}).get("moving") \
@@ -256,24 +258,32 @@ class PlayBot:
                     if cost.get("prop") and cost["own"] < cost["need"]:
                         self.wanted.add(cost["prop"])
                 self.last_upgrade = upgrade
+                self.short[upgrade.get("building")] = ["%s %s of %s" % (c.get("property") or c.get("prop"), c["own"], c["need"])
+                                                       for c in upgrade.get("costs") or [] if c["own"] < c["need"]]
                 self.press_any("BuildingUpGradeDialog", "Close")
             return True
         if "ShopDialog" in key:
             self.shop()
-            return True
-        if "PopDialog" in key or "TipDialog" in key:
-            for parameter in ("ok", "OK", "Close", "close"):
-                if any(n.get("button") == parameter and ("PopDialog" in n["path"] or "TipDialog" in n["path"])
-                       for n in self.nodes()):
-                    self.press_any("Dialog", parameter)
-                    return True
-            self.step(0.5)
             return True
         for parameter in ("Close", "close", "ok", "OK"):
             if any(n.get("button") == parameter and key.rsplit("/", 1)[-1].split(".")[0] in n["path"] for n in self.nodes()):
                 self.press_any(key.rsplit("/", 1)[-1].split(".")[0], parameter)
                 return True
         self.step(0.5)
+        return True
+
+    def answer_front(self):
+        """A pop-up over everything (a message, a question): read it, then take its yes or its close."""
+        front = self.nodes(FRONT)
+        buttons = [n for n in front if n.get("button")]
+        if not buttons:
+            return False
+        self.read_text("front", "".join(n.get("text") or "" for n in front))
+        order = ("ok", "OK", "close", "Close")
+        button = min(buttons, key=lambda n: order.index(n["button"]) if n["button"] in order else len(order))
+        x, y = centre(button["rect"])
+        self.game.send("ui_tap", x=x, y=y)
+        self.tapped("pressed %s on %s" % (button["button"], button["path"].rsplit("/", 3)[-3]))
         return True
 
     def overlay_text(self):
@@ -548,10 +558,11 @@ class PlayBot:
         s = self.state or {}
         play = s.get("play") or {}
         return ("stuck: %s\n  map %s (%s), child map %s\n  goal: %s\n  troops %s/%s, attack %s, defence %s, "
-                "workmen %s, gold %s, props %s\n  monsters here: %s\n  last read: %s\n  last tried: %s" % (
+                "workmen %s, gold %s, props %s\n  upgrades short of: %s\n  monsters here: %s\n  last read: %s\n  last tried: %s" % (
                     why, play.get("map"), play.get("map_name"), play.get("child_map"), self.goal(s) or "(none shown)",
                     self.prop("CUR_HP"), self.prop("HP"), self.prop("ATTACK"), self.prop("DEFENSE"),
                     self.prop("CUR_WORKMAN"), self.prop("GOLD"), self.props(),
+                    {b: lack for b, lack in self.short.items() if lack} or "none seen",
                     ["%s %s/%s (attack %s): about %d blows costing %d troops" % (
                         (e["name"], e["hp"], e.get("max_hp"), e.get("attack")) + self.cost_to_win(e))
                      for e in self.elements() if e["kind"] == "MONSTER"],
@@ -559,8 +570,9 @@ class PlayBot:
 
     def progress(self):
         s = self.state
-        explored = sum(len(v) for v in (s["player"].get("explored") or {}).values())
-        return (self.epoch(), explored, len(self.fighting), self.where()[0])
+        explored = sum(len(set(v)) for v in (s["player"].get("explored") or {}).values())  # the list repeats entries
+        # The map's own variables are left out: they change with the map shown.
+        return self.epoch()[:5] + self.epoch()[7:] + (explored, len(self.bosses))
 
     def play(self, done, max_idle=12, max_actions=200000):
         """Plays until done(state) holds; raises Stuck when nothing moves the story on."""
@@ -580,6 +592,13 @@ class PlayBot:
                 self.city_epoch = self.epoch()
                 continue
             idle += 1
+            if idle % 3 == 1:
+                # Stuck for now: talk to everyone again, take the other answers, walk every child map again.
+                self.tried.clear()
+                self.visited.clear()
+                self.city_epoch = None
+                self.note("looked around again")
+                continue
             if idle > max_idle:
                 raise Stuck(self.where_text("nothing moved the story on after %d rounds of waiting" % max_idle))
             self.wait_for_something()
