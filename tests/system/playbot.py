@@ -52,7 +52,8 @@ class PlayBot:
         self.visited = {}         # (map, child) -> epoch of the last visit
         self.passages = {}        # (map, child) -> {target child id}
         self.choices = {}         # choice text -> times answered
-        self.wanted = set()       # props that an upgrade asked for
+        self.wanted = set()       # props that an upgrade or a resource spot asked for
+        self.wanted_count = {}    # prop -> how many were asked for
         self.short = {}           # building -> what its next level lacked when last looked at
         self.city_epoch = None
         self.away = 0             # times in a row the player left and came back
@@ -256,7 +257,7 @@ class PlayBot:
             else:
                 for cost in upgrade.get("costs") or []:
                     if cost.get("prop") and cost["own"] < cost["need"]:
-                        self.wanted.add(cost["prop"])
+                        self.want(cost["prop"], cost["need"])
                 self.last_upgrade = upgrade
                 self.short[upgrade.get("building")] = ["%s %s of %s" % (c.get("property") or c.get("prop"), c["own"], c["need"])
                                                        for c in upgrade.get("costs") or [] if c["own"] < c["need"]]
@@ -293,27 +294,24 @@ class PlayBot:
     # --- the shop and the warehouse --------------------------------------------------------------
 
     def shop(self):
-        """Buys one lot of each prop that an upgrade asked for, while the gold lasts; then closes."""
-        products = [n for n in self.nodes() if "ShopDialog" in n["path"] and n.get("button")
-                    and "/Products/" in n["path"]]
-        bought = False
-        for node in products:
-            texts = " ".join(n.get("text") or "" for n in self.nodes() if n["path"].startswith(node["path"]))
-            want = [p for p in self.wanted if p in node["path"] or p in texts]
-            if not want:
+        """Buys what upgrades and resource spots asked for while the gold lasts, one lot at a time; then closes."""
+        products = ((self.state.get("screens") or {}).get("shop") or {}).get("products") or []
+        # The goods stand in the shop's order, one buy button each.
+        buttons = [n for n in self.nodes() if n.get("button") == "buy" and "ShopDialog" in n["path"]]
+        for product, node in zip(products, buttons):
+            if product["prop"] not in self.wanted or product["price"] > self.prop("GOLD"):
                 continue
-            gold = self.prop("GOLD")
             x, y = centre(node["rect"])
             self.game.send("ui_tap", x=x, y=y)
-            self.tapped("bought %s" % texts[:20])
+            self.tapped("bought %s" % product["name"])
             self.refresh()
-            if self.prop("GOLD") < gold:
-                bought = True
-                for p in want:
-                    if self.props().get(p, 0) > 0:
-                        self.wanted.discard(p)
+            if self.props().get(product["prop"], 0) >= self.wanted_count.get(product["prop"], 1):
+                self.wanted.discard(product["prop"])
         self.press_any("ShopDialog", "Close")
-        return bought
+
+    def want(self, prop, count):
+        self.wanted.add(prop)
+        self.wanted_count[prop] = max(count, self.wanted_count.get(prop, 0))
 
     def tab(self, parameter):
         self.press_any(MAIN + "/TabBar", parameter)
@@ -416,7 +414,10 @@ class PlayBot:
     def can_gather(self, e):
         if self.prop("CUR_WORKMAN") < e.get("workmen_per_touch", 0):
             return False
-        return all(self.props().get(p, 0) >= n for p, n in (e.get("prop_per_touch") or {}).items())
+        lacking = [(p, n) for p, n in (e.get("prop_per_touch") or {}).items() if self.props().get(p, 0) < n]
+        for p, n in lacking:
+            self.want(p, n)
+        return not lacking
 
     def blow(self, e):
         last = e.get("last_blow") or {}
