@@ -54,6 +54,7 @@ class PlayBot:
         self.choices = {}         # choice text -> times answered
         self.wanted = set()       # props that an upgrade or a resource spot asked for
         self.wanted_count = {}    # prop -> how many were asked for
+        self.bought = {}          # (map, child, stall) -> story epoch of the last purchase
         self.short = {}           # building -> what its next level lacked when last looked at
         self.city_epoch = None
         self.away = 0             # times in a row the player left and came back
@@ -157,6 +158,11 @@ class PlayBot:
                 tuple(((s.get("map") or {}).get("variables") or {}).get("switches") or []),
                 tuple(sorted((((s.get("map") or {}).get("variables") or {}).get("parameters") or {}).items())),
                 self.prop("HP"), self.prop("ATTACK"), self.prop("DEFENSE"))
+
+    def story(self):
+        """The epoch without the props and the map's own variables: what moves on only with the story."""
+        e = self.epoch()
+        return (e[0],) + e[2:5] + e[7:]
 
     def strength(self):
         return self.prop("HP"), self.prop("ATTACK"), self.prop("DEFENSE")
@@ -389,10 +395,17 @@ class PlayBot:
             if e["kind"] == "MONSTER" and self.can_fight(e):
                 self.fight(e)
                 return True
+        story = self.story()
         for e in elements:
-            if e["kind"] in ("NPC", "EMPTY", "PRODUCT") and e.get("cool_down", 0) <= 0 and (fresh(e) or needs_met(e)):
-                if e["kind"] == "PRODUCT" and (e.get("sold") or e.get("stock") == 0):
-                    continue
+            if e["kind"] == "PRODUCT" and not e.get("sold") and e.get("stock") != 0 and \
+                    self.bought.get(self.key(e)) != story:
+                # A stall sells once each time the story moves on, so its goods never eat all the gold.
+                self.bought[self.key(e)] = story
+                self.tap_element(e, "bought at")
+                self.settle()
+                return True
+        for e in elements:
+            if e["kind"] in ("NPC", "EMPTY") and e.get("cool_down", 0) <= 0 and (fresh(e) or needs_met(e)):
                 self.tried[self.key(e)] = epoch
                 before = self.resources()
                 self.last_upgrade = None
@@ -401,7 +414,7 @@ class PlayBot:
                 if self.last_upgrade:
                     self.needs[self.key(e)] = {c.get("property") or c.get("prop"): c["need"]
                                                for c in self.last_upgrade.get("costs") or []}
-                elif self.resources() != before and e["kind"] != "NPC":
+                elif self.resources() != before and e["kind"] == "EMPTY":
                     self.tried.pop(self.key(e), None)  # it pays: tap it again while it does
                 return True
         return False
@@ -573,7 +586,7 @@ class PlayBot:
         s = self.state
         explored = sum(len(set(v)) for v in (s["player"].get("explored") or {}).values())  # the list repeats entries
         # The map's own variables are left out: they change with the map shown.
-        return self.epoch()[:5] + self.epoch()[7:] + (explored, len(self.bosses))
+        return self.story() + (self.epoch()[1], explored, len(self.bosses))
 
     def play(self, done, max_idle=12, max_actions=200000):
         """Plays until done(state) holds; raises Stuck when nothing moves the story on."""
