@@ -22,11 +22,18 @@ TAP_GAP_S = 0.5      # a player's pace between taps
 WAIT_DT = 0.5        # frames of waiting are longer
 READ_CPS = 6.0       # characters a player reads per second
 DECLINE = ("再想想", "不", "算了", "以后", "取消", "离开", "拒绝", "稍后")
-BOSS_WORDS = ("头目", "首领", "王", "魔", "将军", "统领", "霸主", "boss", "Boss")
+TRAVEL = ("出发", "前往", "出城", "乘车", "坐船", "坐车", "动身", "启程", "去主城", "回主城", "回村")
 
 
 class Stuck(AssertionError):
     pass
+
+
+def mentions(goal, name):
+    """How much of a name the goal line holds: its pairs of characters found there ("往西 驿站" in
+    "去西边的驿站，坐马车" gives 1)."""
+    name = (name or "").replace(" ", "")
+    return sum(1 for i in range(len(name) - 1) if name[i:i + 2] in (goal or ""))
 
 
 def centre(rect):
@@ -52,12 +59,16 @@ class PlayBot:
         self.visited = {}         # (map, child) -> epoch of the last visit
         self.passages = {}        # (map, child) -> {target child id}
         self.choices = {}         # choice text -> times answered
+        self.offered = {}         # (place, props on offer, story) -> props offered there
         self.wanted = set()       # props that an upgrade or a resource spot asked for
         self.wanted_count = {}    # prop -> how many were asked for
         self.bought = {}          # (map, child, stall) -> story epoch of the last purchase
         self.short = {}           # building -> what its next level lacked when last looked at
         self.city_epoch = None
         self.away = 0             # times in a row the player left and came back
+        self.idle = 0             # rounds in a row with nothing to do
+        self.map_now = ""         # the map the bot is on, and its child maps done since it came
+        self.done_here = set()
         self.last_shown = {}
         self.asides = []          # (goal shown, text) of each narration read
         self.last_tips = []
@@ -93,6 +104,7 @@ class PlayBot:
 
     def note(self, what):
         self.recent = (self.recent + [what])[-12:]
+        self.say("%s/%s: %s" % (self.where() + (what,)) if self.state else what)
 
     def refresh(self):
         self.state = self.game.state()
@@ -208,6 +220,12 @@ class PlayBot:
             return s
         raise Stuck(self.where_text("the screen never cleared: %s" % self.overlay_text()))
 
+    def stale_here(self):
+        """Child maps of this map entered before but not looked at since the bot came to the map."""
+        here = self.where()
+        explored = set((self.state["player"].get("explored") or {}).get(here[0]) or [])
+        return sorted(explored - self.done_here - {here[1]})
+
     def choose(self, select):
         options = select["options"]
         key = select.get("title", "") + select.get("text", "")
@@ -215,13 +233,27 @@ class PlayBot:
         self.choices[key] = count + 1
         # Yes first; a choice met again takes the next answer, so no answer is tried for ever.
         order = sorted(range(len(options)), key=lambda i: any(w in options[i] for w in DECLINE))
+        text = key + "".join(options)
         index = order[count % len(order)] if order else 0
+        if any(w in text for w in TRAVEL) and len(order) > 1:
+            # A ride: taken at once towards the goal; elsewhere only when this map is done, and every
+            # other time, so that a ride nowhere near the goal is still tried in the end.
+            if mentions(self.goal(self.state), key) > 0:
+                index = order[0]
+            elif (self.stale_here() and self.idle < 3) or count % 2 == 0:
+                index = order[-1]
+            else:
+                index = order[0]
         self.game.send("event_pick", index=index)
         self.tapped("answered %s: %s" % (select.get("text") or select.get("title"), options[index] if options else "?"))
 
     def offer(self, commit):
-        held = [p for p in commit["props"] if p["count"] > 0]
-        if held and commit.get("props"):
+        """Offers each prop it holds in turn, one a time the panel shows; leaves when all were tried."""
+        key = (self.where(), tuple(p["id"] for p in commit["props"]), self.story())
+        tried = self.offered.setdefault(key, set())
+        held = [p for p in commit["props"] if p["count"] > 0 and p["id"] not in tried]
+        if held:
+            tried.add(held[0]["id"])
             self.game.send("event_offer", prop=held[0]["id"])
             self.tapped("offered %s" % held[0]["id"])
         else:
@@ -361,8 +393,9 @@ class PlayBot:
     def key(self, element):
         return self.where() + (element["id"],)
 
-    def next_action(self):
-        """Does one useful thing on the shown child map; False when there is nothing to do here."""
+    def next_action(self, talk):
+        """Does one useful thing on the shown child map: work (produce, gather, fight, buy) or, with
+        talk, a tap on whoever or whatever may have something new; False when there is none."""
         epoch = self.epoch()
         elements = self.elements()
         props = self.props()
@@ -377,8 +410,8 @@ class PlayBot:
                 return False
             return all(self.prop(k) >= v if k.isupper() else props.get(k, 0) >= v for k, v in need.items())
 
-        # Names the goal line mentions go first.
-        elements.sort(key=lambda e: 0 if e["name"] and e["name"] in goal else 1)
+        # What the goal line names goes first.
+        elements.sort(key=lambda e: -mentions(goal, e["name"]))
         for e in elements:
             kind = e["kind"]
             if kind == "PRODUCE" and e.get("production") in ("produced", "idle"):
@@ -404,6 +437,8 @@ class PlayBot:
                 self.tap_element(e, "bought at")
                 self.settle()
                 return True
+        if not talk:
+            return False
         for e in elements:
             if e["kind"] in ("NPC", "EMPTY") and e.get("cool_down", 0) <= 0 and (fresh(e) or needs_met(e)):
                 self.tried[self.key(e)] = epoch
@@ -524,25 +559,24 @@ class PlayBot:
             self.passages.setdefault(here, set()).add(target)
         return found
 
-    def travel(self):
-        """Takes a passage towards a child map not seen, or not seen since the story moved on."""
+    def travel(self, only_new=False):
+        """Takes a passage towards a child map not seen (only_new), or not seen since the story moved on."""
         here = self.where()
         explored = set((self.state["player"].get("explored") or {}).get(here[0]) or [])
         epoch = self.epoch()
         passages = self.learn_passages()
         open_ones = [(e, t) for e, t in passages if not e.get("refuses")]
         for e, target in passages:
-            if e.get("refuses") and self.tried.get(self.key(e)) != epoch:
+            if not only_new and e.get("refuses") and self.tried.get(self.key(e)) != epoch:
                 self.tried[self.key(e)] = epoch
                 self.tap_element(e, "tried the passage")  # the refusal says why
                 self.settle()
                 return True
         # Breadth-first over the passages seen so far, to the nearest child map worth a visit.
         def worth(child):
-            return child not in explored or self.visited.get((here[0], child)) != epoch
+            return child not in explored or (not only_new and self.visited.get((here[0], child)) != self.story())
         goal = self.goal(self.state)
-        first = sorted(open_ones, key=lambda p: (0 if p[0]["name"] and p[0]["name"] in goal else 1,
-                                                 0 if p[1] not in explored else 1))
+        first = sorted(open_ones, key=lambda p: (-mentions(goal, p[0]["name"]), 0 if p[1] not in explored else 1))
         queue = [(t, e) for e, t in first]
         seen = {here[1]}
         while queue:
@@ -590,30 +624,36 @@ class PlayBot:
 
     def play(self, done, max_idle=12, max_actions=200000):
         """Plays until done(state) holds; raises Stuck when nothing moves the story on."""
-        idle = 0
+        self.idle = 0
         last = None
         for _ in range(max_actions):
             self.settle()
             if done(self.state):
                 return
             mark = self.progress()
+            if self.where()[0] != self.map_now:
+                self.map_now, self.done_here = self.where()[0], set()
             if mark != last:
-                idle, last, self.away = 0, mark, 0
-            self.visited[self.where()] = self.epoch()
-            if self.next_action() or self.travel():
+                self.idle, last, self.away = 0, mark, 0
+            # Work here, then see what is new nearby, then talk, then walk where the story may have moved.
+            if self.next_action(talk=False) or self.travel(only_new=True) or self.next_action(talk=True):
+                continue
+            self.visited[self.where()] = self.story()  # done here for now
+            self.done_here.add(self.where()[1])
+            if self.travel():
                 continue
             if self.city_epoch != self.epoch() and self.go_to_main_city():
                 self.city_epoch = self.epoch()
                 continue
-            idle += 1
-            if idle % 3 == 1:
+            self.idle += 1
+            if self.idle % 3 == 1:
                 # Stuck for now: talk to everyone again, take the other answers, walk every child map again.
                 self.tried.clear()
                 self.visited.clear()
                 self.city_epoch = None
                 self.note("looked around again")
                 continue
-            if idle > max_idle:
+            if self.idle > max_idle:
                 raise Stuck(self.where_text("nothing moved the story on after %d rounds of waiting" % max_idle))
             self.wait_for_something()
         raise Stuck(self.where_text("no end after %d actions" % max_actions))
