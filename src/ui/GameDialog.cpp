@@ -135,9 +135,12 @@ void GameDialog::MessageCallbackHandler(const std::string& route, const MessageP
         for (size_t i = 0; i < kTroops.size(); ++i) {
             if (amounts[i] > 0)
                 *shown[i] = Utils::CompareNumber(0.0f, static_cast<float>(user.*kTroops[i].maximum), *shown[i] + amounts[i]);
-            // Written straight into the model: the recovery marks nothing changed and sends nothing.
-            if (*shown[i] != static_cast<float>(user.*kTroops[i].current))
-                user.*kTroops[i].current = static_cast<int32_t>(std::trunc(*shown[i]));
+            // Written straight into the model without a message; marked, so that the save keeps it.
+            const auto recovered = static_cast<int32_t>(std::trunc(*shown[i]));
+            if (recovered != user.*kTroops[i].current) {
+                user.*kTroops[i].current = recovered;
+                user.isChanged = true;
+            }
         }
         UpdateProperty();
     }

@@ -669,7 +669,7 @@ protected:
     FreshStart fresh;
 };
 
-TEST_F(SettingTest, SwitchesTakeEffectAtOnceAndAreStoredOnClose) {
+TEST_F(SettingTest, SwitchesTakeEffectAndAreStoredAtOnce) {
     auto* dialog = Open<SettingDialog>("SettingDialog.prefab");
     ASSERT_NE(dialog, nullptr);
     EXPECT_EQ(BgmSprite(*dialog), "buttonOpen.png");
@@ -682,12 +682,11 @@ TEST_F(SettingTest, SwitchesTakeEffectAtOnceAndAreStoredOnClose) {
 
     Press(*dialog, "sound");
     Press(*dialog, "bgm");
-    EXPECT_FALSE(platform::Preferences::GetInstance().HasKey("TapBGM"));  // nothing stored while open
-    Press(*dialog, "Close");
+    // In the file while the dialog is still open: a quit now keeps them.
+    platform::Preferences::GetInstance().Load(env.dir.Path("prefs.json"));
     EXPECT_EQ(platform::Preferences::GetInstance().GetString("TapBGM"), "False");
     EXPECT_EQ(platform::Preferences::GetInstance().GetString("TapSound"), "False");
-    platform::Preferences::GetInstance().Load(env.dir.Path("prefs.json"));  // written to the file
-    EXPECT_EQ(platform::Preferences::GetInstance().GetString("TapBGM"), "False");
+    Press(*dialog, "Close");
 }
 
 TEST_F(SettingTest, DeletingTheSaveAsksFirstThenStartsAFreshGame) {
