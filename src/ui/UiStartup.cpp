@@ -80,7 +80,10 @@ void ListNodes(Node& node, Json& out, const std::optional<platform::RectF>& clip
         }
         if (clip) entry["clip"] = RectJson(*clip);
         if (const auto* button = node.GetButton()) entry["button"] = button->parameter;
-        if (auto* image = node.GetImage(); image && image->ShownSprite()) entry["sprite"] = image->ShownSprite()->Name();
+        if (auto* image = node.GetImage(); image && image->ShownSprite()) {
+            entry["sprite"] = image->ShownSprite()->Name();
+            if (image->tiled) entry["tiled"] = true;
+        }
         out.push_back(std::move(entry));
     }
     std::optional<platform::RectF> childClip = clip;
