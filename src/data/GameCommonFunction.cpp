@@ -9,6 +9,7 @@
 #include "data/StaticDataInterface.h"
 #include "shell/Config.h"
 #include "shell/Utils.h"
+#include "platform/NumberText.h"
 
 namespace {
 
@@ -120,8 +121,7 @@ std::string GameCommonFunction::FormatFloat(float value) {
     if (std::isinf(value)) return value > 0 ? "Infinity" : "-Infinity";
     if (value == 0) return "0";  // negative zero too
     char buffer[32];
-    auto [end, ec] = std::to_chars(buffer, buffer + sizeof(buffer), static_cast<double>(value),
-                                   std::chars_format::general, 7);
+    auto [end, ec] = platform::ToCharsGeneral(buffer, buffer + sizeof(buffer), static_cast<double>(value), 7);
     std::string out(buffer, ec == std::errc() ? end : buffer);
     for (char& c : out) {
         if (c == 'e') c = 'E';

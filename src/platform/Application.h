@@ -60,6 +60,10 @@ private:
     void PollEvents();
     bool Screenshot(const std::string& path);
     int RunWindowed();
+    // The browser build's loop (platform/web/BrowserLoop.cpp): the page's animation frames call
+    // BrowserFrame; RunInBrowser hands the loop to the page and never returns.
+    int RunInBrowser();
+    void BrowserFrame();
     int RunControlled();
     int RunDemo();
 
@@ -74,6 +78,8 @@ private:
     std::unique_ptr<Renderer> mRenderer;
     Log::HookId mLogHook = 0;
     std::deque<LogLine> mUnreadLog;  // lines not yet read through "state"
+    uint64_t mLastFrameCounter = 0;  // browser loop: when the last frame began
+    double mFrameWorkMs = 0;         // browser loop: mean time of a frame's own work
 };
 
 }  // namespace platform

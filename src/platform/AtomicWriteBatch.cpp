@@ -25,7 +25,7 @@ void ForEachConcurrently(size_t count, F&& work) {
     auto share = [&work, threads, count](size_t t) {
         for (size_t i = t; i < count; i += threads) work(i);
     };
-    std::vector<std::jthread> workers;
+    std::vector<std::thread> workers;
     workers.reserve(threads);
     for (size_t t = 0; t < threads; ++t) {
         try {
@@ -35,6 +35,7 @@ void ForEachConcurrently(size_t count, F&& work) {
             break;
         }
     }
+    for (std::thread& worker : workers) worker.join();
 }
 
 // The second name an old file keeps while its replacement is renamed over it. Freeing a file's
@@ -65,8 +66,10 @@ void AtomicWriteBatch::Write(Entry& entry) {
     } else if (!mFileSystem.WriteAll(entry.fd, entry.bytes)) {
         entry.ok = false;
     } else {
+#ifndef __EMSCRIPTEN__  // the browser's files are in memory until the commit's storage sync
         // Start the write-back now; the flushes then mostly wait for what is under way.
         ::sync_file_range(entry.fd, 0, 0, SYNC_FILE_RANGE_WRITE);
+#endif
     }
 }
 
