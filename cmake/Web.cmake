@@ -81,7 +81,7 @@ function(tapmarch_add_web_page)
   target_link_options(tapmarch PRIVATE
     -sFETCH=1 -lidbfs.js -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=67108864 -sENVIRONMENT=web -sMINIFY_HTML=0
     "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${library_funcs}"
-    "SHELL:-s EXPORTED_FUNCTIONS=[\"_main\",\"_tapmarch_automation\"]"
+    "SHELL:-s EXPORTED_FUNCTIONS=[\"_main\",\"_tapmarch_automation\",\"_tapmarch_page_visible\"]"
     "SHELL:-s EXPORTED_RUNTIME_METHODS=[\"ccall\"]"
     "SHELL:--shell-file ${CMAKE_SOURCE_DIR}/web/shell.html"
     "SHELL:--pre-js ${CMAKE_SOURCE_DIR}/web/pre.js"

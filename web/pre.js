@@ -42,3 +42,17 @@ window['tapmarch'] = function (command) {
   var line = typeof command === 'string' ? command : JSON.stringify(command);
   return JSON.parse(Module['ccall']('tapmarch_automation', 'string', ['string'], [line]));
 };
+
+// Sound may start only on a user's gesture, and a touch's start is none (its end is): SDL's own
+// resume listens to touchstart, so the page resumes it on the gestures that count.
+['touchend', 'mouseup', 'keydown'].forEach(function (type) {
+  document.addEventListener(type, function () {
+    var context = Module['SDL2'] && Module['SDL2'].audioContext;
+    if (context && context.state === 'suspended') context.resume();
+  }, true);
+});
+
+// A hidden page gets no animation frames, so the game hears of it at once and saves then.
+document.addEventListener('visibilitychange', function () {
+  if (Module['calledRun']) Module['ccall']('tapmarch_page_visible', null, ['number'], [document.hidden ? 0 : 1]);
+});

@@ -16,12 +16,15 @@ class Handler(http.server.SimpleHTTPRequestHandler):
     extensions_map = {**http.server.SimpleHTTPRequestHandler.extensions_map,
                       ".wasm": "application/wasm", ".js": "text/javascript", ".data": "application/octet-stream"}
     cache = {}  # path -> (mtime, gzip bytes)
+    requests = None  # when a list: every path asked for, in order (for tests)
 
     def end_headers(self):
         self.send_header("Cache-Control", "no-cache")
         super().end_headers()
 
     def send_head(self):
+        if self.requests is not None:
+            self.requests.append(self.path)
         path = self.translate_path(self.path)
         if (os.path.isfile(path) and path.endswith(COMPRESSED_TYPES)
                 and "gzip" in self.headers.get("Accept-Encoding", "")):
@@ -56,8 +59,8 @@ class _Body:
         pass
 
 
-def make_server(directory, port=0):
-    handler = functools.partial(Handler, directory=directory)
+def make_server(directory, port=0, requests=None):
+    handler = functools.partial(type("LoggingHandler", (Handler,), {"requests": requests}), directory=directory)
     return http.server.ThreadingHTTPServer(("127.0.0.1", port), handler)
 
 

@@ -51,6 +51,11 @@ public:
     const AppOptions& Options() const { return mOptions; }
     void RequestQuit() { mQuit.store(true); }
     Renderer& GetRenderer() { return *mRenderer; }
+    // Tells the game of a focus change at once, between frames: a browser page that is hidden
+    // gets no more frames, but may still save.
+    void DeliverFocus(bool focused) {
+        if (mGame) mGame->FocusChanged(focused);
+    }
 
 private:
     bool OpenVideo();

@@ -44,6 +44,12 @@ void Application::BrowserFrame() {
 
 }  // namespace platform
 
+// The page shown or hidden (another tab or app in front, or the page going away): the game saves
+// as on a lost focus while the page can still run.
+extern "C" EMSCRIPTEN_KEEPALIVE void tapmarch_page_visible(int visible) {
+    if (platform::gApplication) platform::gApplication->DeliverFocus(visible != 0);
+}
+
 // The automation bridge: one JSON command in, one JSON answer out (valid until the next call).
 extern "C" EMSCRIPTEN_KEEPALIVE const char* tapmarch_automation(const char* line) {
     static std::string answer;
