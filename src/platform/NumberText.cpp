@@ -141,9 +141,10 @@ std::to_chars_result ToChars(char* first, char* last, float value) { return port
 std::to_chars_result ToChars(char* first, char* last, double value) { return portable::ToChars(first, last, value); }
 #endif
 
-std::to_chars_result ToCharsGeneral(char* first, char* last, double value, int precision) {
-    char text[64];
-    int length = std::snprintf(text, sizeof text, "%.*g", precision, value);
+std::to_chars_result ToChars(char* first, char* last, double value, std::chars_format format, int precision) {
+    const char* form = format == std::chars_format::fixed ? "%.*f" : format == std::chars_format::scientific ? "%.*e" : "%.*g";
+    char text[400];  // the widest: every digit of DBL_MAX in fixed form
+    int length = std::snprintf(text, sizeof text, form, precision, value);
     if (length < 0 || length >= static_cast<int>(sizeof text)) return {last, std::errc::value_too_large};
     return CopyText<double>(first, last, text, static_cast<size_t>(length));
 }

@@ -14,8 +14,8 @@ std::from_chars_result FromChars(const char* first, const char* last, double& va
 // As std::to_chars without a format: the shortest text that reads back to the same value.
 std::to_chars_result ToChars(char* first, char* last, float value);
 std::to_chars_result ToChars(char* first, char* last, double value);
-// As std::to_chars with std::chars_format::general and a precision (printf's "%.*g").
-std::to_chars_result ToCharsGeneral(char* first, char* last, double value, int precision);
+// As std::to_chars with a format and a precision: printf's "%.*f", "%.*e" or "%.*g".
+std::to_chars_result ToChars(char* first, char* last, double value, std::chars_format format, int precision);
 
 namespace portable {
 std::from_chars_result FromChars(const char* first, const char* last, float& value);

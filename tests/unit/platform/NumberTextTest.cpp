@@ -61,17 +61,21 @@ TEST(NumberText, WritesTheShortestTextAsToChars) {
     for (float value = 0.001f; value < 1e6f; value *= 1.37f) ExpectSameShortest(value);
 }
 
-TEST(NumberText, WritesGeneralFormWithPrecisionAsPrintf) {
-    char text[64];
-    const std::vector<std::pair<double, std::string>> cases = {
-        {0.1f, "0.1"}, {1.0 / 3, "0.3333333"}, {12345678.0, "1.234568e+07"}, {100.0, "100"}, {1e-5, "1e-05"},
-    };
-    for (const auto& [value, expected] : cases) {
-        auto result = platform::ToCharsGeneral(text, text + sizeof text, value, 7);
-        ASSERT_EQ(result.ec, std::errc());
-        EXPECT_EQ(std::string(text, result.ptr), expected);
+TEST(NumberText, WritesAFormatWithPrecisionAsToChars) {
+    const std::vector<double> values = {0.1f, 1.0 / 3, 12345678.0, 100.0, 1e-5, -2.675, 0.005, 1e300, -0.0};
+    for (std::chars_format format : {std::chars_format::general, std::chars_format::fixed, std::chars_format::scientific}) {
+        for (int precision : {0, 2, 7}) {
+            for (double value : values) {
+                char standard[400], portable[400];
+                auto a = std::to_chars(standard, standard + sizeof standard, value, format, precision);
+                auto b = platform::ToChars(portable, portable + sizeof portable, value, format, precision);
+                ASSERT_EQ(b.ec, std::errc());
+                EXPECT_EQ(std::string(standard, a.ptr), std::string(portable, b.ptr)) << value << " " << precision;
+            }
+        }
     }
-    EXPECT_EQ(platform::ToCharsGeneral(text, text + 3, 12345.0, 7).ec, std::errc::value_too_large);
+    char small[3];
+    EXPECT_EQ(platform::ToChars(small, small + 3, 12345.0, std::chars_format::general, 7).ec, std::errc::value_too_large);
 }
 
 }  // namespace
