@@ -244,6 +244,20 @@ void MapController::PlayMapMusic() {
     if (AudioManager* audio = AudioManager::GetInstance()) audio->PlayBgMusic(std::string(Config::SOUND_RES_PATH_ROOT) + file, true, 1.0f);
 }
 
+bool MapController::RebuildChildMaps() {
+    if (mMoveRunning || !MapDataManager::GetInstance().GetMapStaticData()) return false;
+    for (const auto& entry : mChildMapCtrls)
+        if (Node* view = entry.second->GetNode()) {
+            view->Hide();
+            view->Destroy();
+        }
+    std::string childMapId = MapDataManager::GetInstance().GetChildMapId();
+    ResolveChildMapId(childMapId);
+    BuildChildMaps(childMapId);
+    UpdateEnterMainCityButton();
+    return true;
+}
+
 void MapController::DestroyMap() {
     if (IEventWidgetHost* widgets = EventExecManager::GetInstance().GetWidgetHost()) widgets->HideBubbleText();
     for (const auto& entry : mChildMapCtrls)

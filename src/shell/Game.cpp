@@ -49,6 +49,7 @@ int Game::Main(const std::vector<std::string>& args, std::vector<StartHook> star
     platform::SaveJournal::GetInstance().Open(Config::DATA_ROOT);
     // The player's switches and the per-map start times; read once, before any service starts.
     platform::Preferences::GetInstance().Load(Config::DATA_ROOT + "preferences.json");
+    if (options->debugTools) Config::DEBUG_TOOLS = true;
     if (options->seed) platform::Random::GetInstance().Seed(*options->seed);
     platform::LogInfo("tapmarch " + std::string(Config::VERSION) + " data " + paths.dataDir + ", assets " +
                       paths.packagedDir + ", seed " + std::to_string(platform::Random::GetInstance().GetSeed()));
@@ -84,6 +85,10 @@ void Game::Pointer(const platform::PointerEvent& event) { mUi.Pointer(event); }
 
 void Game::FocusChanged(bool focused) {
     for (const auto& listener : mFocusListeners) listener(focused);
+}
+
+void Game::Key(const platform::KeyEvent& event) {
+    for (const auto& listener : mKeyListeners) listener(event);
 }
 
 void Game::Stop() {

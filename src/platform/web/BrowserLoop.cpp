@@ -25,10 +25,7 @@ int Application::RunInBrowser() {
 void Application::BrowserFrame() {
     if (mQuit.load()) {
         emscripten_cancel_main_loop();
-        mGame->Stop();
-        Log::GetInstance().PumpPending();
-        CloseVideo();
-        mGame = nullptr;
+        Finish(0);
         gApplication = nullptr;
         return;
     }
