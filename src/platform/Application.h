@@ -66,11 +66,9 @@ public:
     void SetFailureExitCode(int code) { mFailureExitCode = code; }
     Renderer& GetRenderer() { return *mRenderer; }
     uint64_t FrameCount() const { return mFrameCount; }
-    // Tells the game of a focus change at once, between frames: a browser page that is hidden
-    // gets no more frames, but may still save.
-    void DeliverFocus(bool focused) {
-        if (mGame) mGame->FocusChanged(focused);
-    }
+    // A focus change, recorded like the window's (InputJournal). Public for the browser page,
+    // which is hidden between frames: it gets no more of them, but may still save.
+    void DeliverFocus(bool focused);
 
 private:
     bool OpenVideo();
@@ -93,7 +91,6 @@ private:
     // Record and replay (InputJournal): the inputs of the window go through these.
     void DeliverPointer(const PointerEvent& event);
     void DeliverKey(const KeyEvent& event);
-    void DeliverFocus(bool focused);
     void ReplayInputs();
     // Holds the device clock at its reading and records it (replay: takes the recorded one).
     void HoldClock();
@@ -117,13 +114,10 @@ private:
     std::unique_ptr<Renderer> mRenderer;
     Log::HookId mLogHook = 0;
     std::deque<LogLine> mUnreadLog;  // lines not yet read through "state"
-<<<<<<< HEAD
-    uint64_t mLastFrameCounter = 0;  // browser loop: when the last frame began
-    double mFrameWorkMs = 0;         // browser loop: mean time of a frame's own work
-=======
     int mFingersDown = 0;
     float mTwoFingerSeconds = -1;  // how long two fingers have been held; < 0 when not
->>>>>>> main
+    uint64_t mLastFrameCounter = 0;  // browser loop: when the last frame began
+    double mFrameWorkMs = 0;         // browser loop: mean time of a frame's own work
 };
 
 }  // namespace platform
