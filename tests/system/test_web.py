@@ -4,16 +4,12 @@ reaches its element, the gold it earns is still there after a reload, which uses
 
 Runs only with TAPMARCH_WEB=1 (otherwise it passes at once, saying so); builds build-web/ with
 scripts/web when it is missing. The screenshots stay in build-web/test-screenshots/."""
-import json
 import os
 import subprocess
-import sys
-import threading
 import time
 
 from cdp import Chromium
-
-DESIGN = (720, 1280)
+from web_page import Page, phone, serve_build
 
 
 def wanted(ctx):
@@ -33,47 +29,6 @@ def web_build(ctx):
     return build
 
 
-class Page:
-    """The game's page in the browser, read and driven through the automation bridge."""
-
-    def __init__(self, browser):
-        self.browser = browser
-        self.log = []
-
-    def command(self, cmd, **args):
-        args["cmd"] = cmd
-        answer = self.browser.evaluate("JSON.stringify(window.tapmarch(%s))" % json.dumps(json.dumps(args)))
-        return json.loads(answer)
-
-    def ready(self):
-        return self.browser.evaluate("typeof window.tapmarch === 'function' && !!Module.calledRun")
-
-    def state(self):
-        state = self.command("state")["state"]
-        self.log += state["log"]
-        return state
-
-    def wait(self, condition, what, timeout=60):
-        deadline = time.monotonic() + timeout
-        while time.monotonic() < deadline:
-            if self.ready():
-                state = self.state()
-                if condition(state):
-                    return state
-            time.sleep(0.05)
-        raise AssertionError("timed out waiting for %s; log: %s" % (what, [l["text"] for l in self.log][-30:]))
-
-    def touch(self, design_x, design_y):
-        """A real touch on the canvas at a design-space point (through the page's scaling)."""
-        rect = self.browser.evaluate("(() => { const r = document.getElementById('canvas').getBoundingClientRect();"
-                                     " return [r.left, r.top, r.width, r.height]; })()")
-        self.browser.tap(rect[0] + design_x * rect[2] / DESIGN[0], rect[1] + design_y * rect[3] / DESIGN[1])
-
-    def node_rect(self, suffix):
-        nodes = self.command("ui_nodes")["nodes"]
-        return next(n["rect"] for n in nodes if n["path"].endswith(suffix))
-
-
 def gold(state):
     return state["player"]["properties"]["GOLD"]
 
@@ -85,20 +40,14 @@ def map_shown(state):
 def test_first_start_touch_and_reload_in_chromium(ctx):
     if not wanted(ctx):
         return
-    sys.path.insert(0, os.path.join(ctx.source_dir, "web"))
-    import serve
     build = web_build(ctx)
     shots = os.path.join(build, "test-screenshots")
     os.makedirs(shots, exist_ok=True)
     requests = []
-    server = serve.make_server(build, 0, requests)
-    threading.Thread(target=server.serve_forever, daemon=True).start()
-    url = "http://127.0.0.1:%d/" % server.server_address[1]
+    server, url = serve_build(ctx.source_dir, build, requests)
     try:
         with Chromium(ctx.tmp) as browser:
-            # A portrait phone: 360 x 640 CSS pixels at twice the density, touch screen.
-            browser.call("Emulation.setDeviceMetricsOverride", width=360, height=640, deviceScaleFactor=2, mobile=True)
-            browser.call("Emulation.setTouchEmulationEnabled", enabled=True, maxTouchPoints=5)
+            phone(browser)
             page = Page(browser)
             started = time.monotonic()
             browser.call("Page.navigate", url=url)
