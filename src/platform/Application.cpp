@@ -424,7 +424,7 @@ int Application::RunReplay() {
 bool Application::StartJournal() {
     InputJournal& journal = InputJournal::GetInstance();
     std::string error;
-    if (!mOptions.recordFile.empty() && !journal.StartRecording(mOptions.recordFile, Random::GetInstance().GetSeed(), error)) {
+    if (!mOptions.recordFile.empty() && !journal.StartRecording(mOptions.recordFile, Random::GetInstance().GetSeed(), Json{{"debug_tools", mOptions.debugTools}}, error)) {
         LogError(error);
         return false;
     }
