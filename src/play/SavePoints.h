@@ -15,6 +15,10 @@
 #include "platform/SaveJournal.h"
 #include "shell/Callback.h"
 
+namespace platform {
+class AtomicWriteBatch;
+}
+
 class SavePoints {
 public:
     static constexpr const char* kFailedTip = "存档失败，将在下次存档时重试";
@@ -31,6 +35,9 @@ public:
 
     // The save throttle. False only when a save was attempted and not written.
     bool CheckSaveData(bool force);
+    // Queues the events that ran when the last save was taken, if they belong to mapId (not
+    // started yet: EventExecManager::StartQueued). Returns how many.
+    static int RestoreEvents(const std::string& mapId);
     // The event queue ran empty: one save check on the next frame.
     void OnAllEventsFinished();
     bool LastSaveFailed() const { return mFailures > 0; }
@@ -38,6 +45,8 @@ public:
     void FillAutomationState(platform::Json& state) const;
 
 private:
+    static std::string EventStatePath();
+    static void SaveEventsInto(platform::AtomicWriteBatch& batch);
     void OnSaveTimer();
     void OnCheckTimer();
     void TellFailure(const platform::CommitResult& result);
