@@ -102,7 +102,7 @@ void MapController::Start() {
     SchedulerManager& scheduler = SchedulerManager::GetInstance();
     mRecoveryPlayerPropertyTimer = scheduler.Scheduler(Callback::Bind<&MapController::RefreshPlayerProperty>(this), 0, -1);
     mBuffRefreshTimer = scheduler.Scheduler(Callback::Bind<&MapController::RefreshBuff>(this), 1.0f, -1);
-    mSavePoints.Start();
+    mSavePoints.Start([this](const std::string& text) { ShowTipText(nullptr, TipType::COMMON_TIP, text, nullptr); });
     mUpdateWorldTimeTimer =
         scheduler.Scheduler(Callback::Bind<&MapController::OnUpdateWorldTimeTimer>(this), GameConfig::UPDATE_WORLD_TIME_INTERVAL_TIME, -1);
 }

@@ -26,7 +26,8 @@ const char* FailureName(platform::WriteFailure failure) {
 }
 }  // namespace
 
-void SavePoints::Start() {
+void SavePoints::Start(std::function<void(const std::string&)> tell) {
+    mTell = std::move(tell);
     if (!mSaveTimer)
         mSaveTimer = SchedulerManager::GetInstance().Scheduler(Callback::Bind<&SavePoints::OnSaveTimer>(this), GameConfig::SAVE_DATA_INTERVAL_TIME, -1);
 }
@@ -56,7 +57,7 @@ std::string SavePoints::EventStatePath() { return Config::SAVE_DATA_ROOT + std::
 int SavePoints::RestoreEvents(const std::string& mapId) {
     auto& files = platform::FileSystem::GetInstance();
     const std::string path = EventStatePath();
-    if (!files.Exists(path)) return 0;
+    if (files.MoveAsideDirectory(path) || !files.Exists(path)) return 0;
     std::optional<std::string> text = files.IsDirectory(path) ? std::nullopt : files.ReadFile(path);
     platform::Json saved = text ? platform::Json::parse(*text, nullptr, false) : platform::Json();
     if (saved.is_discarded() || !saved.is_object()) {
@@ -118,7 +119,8 @@ void SavePoints::TellFailure(const platform::CommitResult& result) {
     mLastFailure = result.failure;
     mLastError = result.error;
     platform::LogError("存档失败:" + result.error);
-    IMapDialogPresenter::Tip(kFailedTip);
+    if (mTell) mTell(kFailedTip);
+    else IMapDialogPresenter::Tip(kFailedTip);
     if (!firstOfRun) return;
     if (result.failure == platform::WriteFailure::NO_SPACE) IMapDialogPresenter::Pop(kDiskFullText, nullptr);
     else if (result.failure == platform::WriteFailure::READ_ONLY) IMapDialogPresenter::Pop(kReadOnlyText, nullptr);

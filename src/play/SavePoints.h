@@ -9,6 +9,7 @@
 // periodic check then skips its minimum interval. The player gets a tip, and a dialog (once per
 // run of failures) when the disk is full or the folder cannot be written.
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "platform/AutomationChannel.h"
@@ -30,7 +31,8 @@ public:
     SavePoints& operator=(const SavePoints&) = delete;
     ~SavePoints() { Stop(); }
 
-    void Start();
+    // tell shows a tip on the map (recorded with the map's other tips).
+    void Start(std::function<void(const std::string&)> tell);
     void Stop();
 
     // The save throttle. False only when a save was attempted and not written.
@@ -51,6 +53,7 @@ private:
     void OnCheckTimer();
     void TellFailure(const platform::CommitResult& result);
 
+    std::function<void(const std::string&)> mTell;
     Callback mSaveTimer;
     Callback mCheckTimer;
     int64_t mLastSaveMapTime = 0;
