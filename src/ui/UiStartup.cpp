@@ -50,7 +50,10 @@ void ListNodes(Node& node, Json& out) {
         Json entry{{"path", node.Path()}, {"rect", RectJson(node.ScreenRect())}};
         if (const auto* text = node.GetText()) entry["text"] = text->VisibleText();
         if (const auto* button = node.GetButton()) entry["button"] = button->parameter;
-        if (auto* image = node.GetImage(); image && image->ShownSprite()) entry["sprite"] = image->ShownSprite()->Name();
+        if (auto* image = node.GetImage(); image && image->ShownSprite()) {
+            entry["sprite"] = image->ShownSprite()->Name();
+            if (image->tiled) entry["tiled"] = true;
+        }
         out.push_back(std::move(entry));
     }
     for (const auto& child : node.Children()) ListNodes(*child, out);
