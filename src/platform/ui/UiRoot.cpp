@@ -196,20 +196,10 @@ void UiRoot::DrawNode(Renderer& renderer, Node& node, const WorldTransform& pare
             ++text->renderCount;
         }
         if (SDL_Texture* texture = text->texture.Current(renderer)) {
-            float w = text->textureWidth * std::fabs(world.scale.x), h = text->textureHeight * std::fabs(world.scale.y);
-            if (text->fit && w > rect.w && w > 0) {
-                h *= rect.w / w;
-                w = rect.w;
-            }
-            float x = rect.x, y = rect.y + (rect.h - h) / 2;
-            if (text->valign == VAlign::Top) y = rect.y;
-            if (text->valign == VAlign::Bottom) y = rect.y + rect.h - h;
-            if (w > rect.w) {  // an unwrapped line longer than the node overflows by its alignment
-                if (text->align == HAlign::Center) x = rect.x + (rect.w - w) / 2;
-                if (text->align == HAlign::Right) x = rect.x + rect.w - w;
-            }
+            Vec2 picture{static_cast<float>(text->textureWidth), static_cast<float>(text->textureHeight)};
             // Each run's colour, its alpha included, is in the picture already.
-            DrawTexture(renderer, texture, nullptr, {x, y, w, h}, world.rotation, {255, 255, 255, 255}, world.alpha);
+            RectF at = PlaceTextPicture(*text, rect, picture, world.scale);
+            DrawTexture(renderer, texture, nullptr, {at.x, at.y, at.w, at.h}, world.rotation, {255, 255, 255, 255}, world.alpha);
         }
     }
 
