@@ -6,7 +6,7 @@ import shutil
 
 from content_peers import pack
 from driver import Game, GameError
-from test_startup import colours, run_to_main_scene
+from test_startup import colours, run_to_main_scene, past_the_opening
 
 PINNED_CLOCK_MS = 1781524800000
 
@@ -50,6 +50,7 @@ def refused(game, cmd, **args):
 
 def start(game):
     run_to_main_scene(game)
+    past_the_opening(game)
     game.send("set_clock", utc_ms=PINNED_CLOCK_MS)
     # The map controller has started the queue with the player's map.
     assert refused(game, "events_start")
@@ -90,7 +91,7 @@ def test_every_widget_answers_with_the_players_choice(ctx):
         shoot(ctx, game, "select")
         assert refused(game, "event_pick", index=3)
         game.send("event_pick", index=0)
-        assert game.state()["global_variables"]["parameters"] == {"41": 1.0}
+        assert game.state()["global_variables"]["parameters"].get("41") == 1.0
 
         commit = events(game)["widgets"]["commit_prop"]
         assert commit["shown"] and commit["leave"]

@@ -6,7 +6,7 @@ import os
 from driver import Game
 import subprocess
 
-from test_startup import ntp_server, run_to_main_scene
+from test_startup import ntp_server, run_to_main_scene, past_the_opening
 
 GRID = (21, 27)
 
@@ -38,6 +38,7 @@ def start(ctx, ntp):
     game = Game(ctx.binary, data_dir=os.path.join(ctx.tmp, "data"), extra_args=["--seed", "7"],
                 env={"TAPMARCH_NTP_SERVER_URL": "127.0.0.1:%d" % ntp.port})
     run_to_main_scene(game)
+    past_the_opening(game)
     game.step(40)  # the curtain opens
     return game
 
