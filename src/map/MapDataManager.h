@@ -22,11 +22,15 @@ public:
     // when the common events hold a data error (logged).
     bool LoadGlobalMapData();
     void SaveGlobalMapData();
+    // The global variables into a save point's set.
+    void SaveGlobalMapDataInto(platform::AtomicWriteBatch& batch);
 
     // Reads the map file anew and loads and reconciles the map's runtime state. False (logged)
     // when the map file is missing or unreadable; the map is then not loaded.
     bool LoadMapData(const std::string& mapId, const std::string& childMapId);
     void SaveMapData();
+    // The current map's runtime state into a save point's set.
+    void SaveMapDataInto(platform::AtomicWriteBatch& batch);
     void ResetMapData(MapContentResetType type);
     void ClearMapData();
     void UpdateMapPos(const std::string& mapId, const std::string& childMapId);

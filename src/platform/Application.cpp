@@ -60,7 +60,7 @@ bool Application::OpenVideo() {
         LogError(std::string("cannot start video: ") + SDL_GetError());
         return false;
     }
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) LogWarning(std::string("no audio device: ") + SDL_GetError());
+    // Audio starts with its first clip (AudioDevice), which says once when sound is off.
     if (TTF_Init() != 0) LogError(std::string("cannot start text rendering: ") + TTF_GetError());
     IMG_Init(IMG_INIT_PNG);
 
@@ -275,6 +275,7 @@ int Application::Run(IGame& game) {
     else if (!mOptions.control.empty()) code = RunControlled();
     else code = RunWindowed();
     game.Stop();
+    if (code == 0) code = mFailureExitCode;
     Log::GetInstance().PumpPending();
     CloseVideo();
     mGame = nullptr;

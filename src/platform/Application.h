@@ -50,6 +50,8 @@ public:
     AutomationChannel& Automation() { return mAutomation; }
     const AppOptions& Options() const { return mOptions; }
     void RequestQuit() { mQuit.store(true); }
+    // The exit code of a run that otherwise ends well (the game's quit save failed, for instance).
+    void SetFailureExitCode(int code) { mFailureExitCode = code; }
     Renderer& GetRenderer() { return *mRenderer; }
 
 private:
@@ -67,6 +69,7 @@ private:
     IGame* mGame = nullptr;
     AutomationChannel mAutomation;
     std::atomic<bool> mQuit{false};
+    int mFailureExitCode = 0;
     uint64_t mFrameCount = 0;
     SDL_Window* mWindow = nullptr;
     SDL_Surface* mOffscreen = nullptr;

@@ -8,6 +8,7 @@
 #include "platform/Log.h"
 #include "platform/Preferences.h"
 #include "platform/Random.h"
+#include "platform/SaveJournal.h"
 #include "platform/audio/AudioDevice.h"
 #include "shell/Config.h"
 #include "shell/WorldTimeManager.h"
@@ -43,6 +44,8 @@ int Game::Main(const std::vector<std::string>& args, std::vector<StartHook> star
     // Temporary files of writes that a crash or kill cut short; the files they were to replace are intact.
     if (int removed = platform::FileSystem::GetInstance().RemoveTemporaryFiles(Config::DATA_ROOT))
         platform::LogWarning("removed " + std::to_string(removed) + " temporary files of interrupted writes");
+    // A save that a crash cut short after its commit is completed before anything reads a file.
+    platform::SaveJournal::GetInstance().Open(Config::DATA_ROOT);
     // The player's switches and the per-map start times; read once, before any service starts.
     platform::Preferences::GetInstance().Load(Config::DATA_ROOT + "preferences.json");
     if (options->seed) platform::Random::GetInstance().Seed(*options->seed);
