@@ -133,9 +133,18 @@ def test_leaving_and_a_shipped_common_event(ctx):
 
         assert refused(game, "event_run", id="common_to_city", owner="nobody")
         assert refused(game, "event_run", id="no_such_event")
-        game.send("event_run", id="common_to_city")
-        assert events(game)["widgets"]["select"]["options"] == ["出发", "再等等"]
-        shoot(ctx, game, "select_two_options")
-        game.send("event_pick", index=1)
+        # The medic's healing: words, the offer of a herb, and the words for leaving without one.
+        game.send("event_run", id="common_heal")
+        game.step(40)
+        assert events(game)["widgets"]["talk"]["text"] == "受伤了？给我一份草药，我帮你把伤兵治好。"
+        game.send("event_tap")
+        game.step(5)
+        assert events(game)["widgets"]["commit_prop"]["shown"] is True
+        shoot(ctx, game, "commit_heal")
+        game.send("event_leave")
+        game.step(40)
+        assert events(game)["widgets"]["talk"]["text"] == "没有草药的话，歇一歇兵力也会慢慢恢复。"
+        game.send("event_tap")
+        game.step(5)
         assert events(game)["running"] is None
         assert not [line for line in game.state()["log"] if line["level"] == "error"]
