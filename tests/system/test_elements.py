@@ -73,6 +73,7 @@ class Play:
             self.game.send("play_move_child_map", child_map=child_map, send=True)
         self.game.step(5)
         self.settle()
+        past_the_opening(self.game)  # a first visit's narration is read away
         assert self.state()["play"]["child_map"] == child_map
 
     def kill(self, monster_id):
