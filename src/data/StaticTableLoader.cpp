@@ -76,3 +76,5 @@ bool StaticTableLoader::Fail(const std::string& reason) {
     mFailed = true;
     return false;
 }
+
+void StaticTableLoader::Warn(const std::string& reason) const { platform::LogWarning("静态表 " + mPath + ": " + reason); }

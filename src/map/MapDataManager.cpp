@@ -53,6 +53,7 @@ bool MapDataManager::LoadGlobalMapData() {
 
 void MapDataManager::SaveGlobalMapData() { mMapGlobalData->SaveData(); }
 
+void MapDataManager::ReplaceMapStaticData(MapData data) { mMapStaticData = std::make_shared<const MapData>(std::move(data)); }
 void MapDataManager::SaveGlobalMapDataInto(platform::AtomicWriteBatch& batch) { mMapGlobalData->SaveCommonDataInto(batch); }
 
 bool MapDataManager::LoadMapData(const std::string& mapId, const std::string& childMapId) {

@@ -29,6 +29,9 @@ public:
     // when the map file is missing or unreadable; the map is then not loaded.
     bool LoadMapData(const std::string& mapId, const std::string& childMapId);
     void SaveMapData();
+    // Live reload: the current map's data, read anew from its file, replaces the held data; the
+    // runtime state (variables, element states) stays as it is.
+    void ReplaceMapStaticData(MapData data);
     // The current map's runtime state into a save point's set.
     void SaveMapDataInto(platform::AtomicWriteBatch& batch);
     void ResetMapData(MapContentResetType type);

@@ -237,11 +237,29 @@ void MapController::OnMapLoaded() {
 }
 
 void MapController::PlayMapMusic() {
-    std::string file = MapDataManager::GetInstance().GetMapBgm().value_or("");
+    MapDataManager& data = MapDataManager::GetInstance();
+    std::string file = data.GetMapBgm().value_or("");
+    // A map that names no music plays its look's.
+    if (const StaticData::Static_MapLook_t* look = file.empty() ? StaticDataInterface::MapLookInfo().GetLook(data.GetMapId()) : nullptr)
+        file = StaticDataInterface::SoundResInfo().GetFileName(look->bgm);
     if (file.empty()) file = kDefaultBgm;
     // The sound table names files without their extension.
     if (!file.ends_with(".mp3")) file += ".mp3";
     if (AudioManager* audio = AudioManager::GetInstance()) audio->PlayBgMusic(std::string(Config::SOUND_RES_PATH_ROOT) + file, true, 1.0f);
+}
+
+bool MapController::RebuildChildMaps() {
+    if (mMoveRunning || !MapDataManager::GetInstance().GetMapStaticData()) return false;
+    for (const auto& entry : mChildMapCtrls)
+        if (Node* view = entry.second->GetNode()) {
+            view->Hide();
+            view->Destroy();
+        }
+    std::string childMapId = MapDataManager::GetInstance().GetChildMapId();
+    ResolveChildMapId(childMapId);
+    BuildChildMaps(childMapId);
+    UpdateEnterMainCityButton();
+    return true;
 }
 
 void MapController::DestroyMap() {

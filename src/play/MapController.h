@@ -53,6 +53,9 @@ public:
     // --- the loaded map ---
     void LoadMap(const std::string& mapId, const std::string& childMapId);
     void DestroyMap();
+    // Live reload: builds the child maps again from the map data now held, keeping the shown
+    // child map and the runtime state. False (nothing done) while a move runs.
+    bool RebuildChildMaps();
     ChildMapController* GetCurActiveChildMapCtrl() const;
     ChildMapController* GetChildMapCtrl(const std::string& childMapId) const;
     const std::vector<std::pair<std::string, ChildMapController*>>& GetChildMapCtrls() const { return mChildMapCtrls; }

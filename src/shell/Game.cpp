@@ -5,6 +5,7 @@
 #include "platform/AppPaths.h"
 #include "platform/DeploymentSettings.h"
 #include "platform/FileSystem.h"
+#include "platform/InputJournal.h"
 #include "platform/Log.h"
 #include "platform/Preferences.h"
 #include "platform/Random.h"
@@ -48,6 +49,11 @@ int Game::Main(const std::vector<std::string>& args, std::vector<StartHook> star
     platform::SaveJournal::GetInstance().Open(Config::DATA_ROOT);
     // The player's switches and the per-map start times; read once, before any service starts.
     platform::Preferences::GetInstance().Load(Config::DATA_ROOT + "preferences.json");
+    // A replay runs with the settings its recording was made with; a recording notes them.
+    if (!options->replayFile.empty() && platform::InputJournal::ReadSettings(options->replayFile).value("debug_tools", false))
+        options->debugTools = true;
+    if (options->debugTools) Config::DEBUG_TOOLS = true;
+    options->debugTools = Config::DEBUG_TOOLS;
     if (options->seed) platform::Random::GetInstance().Seed(*options->seed);
     platform::LogInfo("tapmarch " + std::string(Config::VERSION) + " data " + paths.dataDir + ", assets " +
                       paths.packagedDir + ", seed " + std::to_string(platform::Random::GetInstance().GetSeed()));
@@ -81,6 +87,10 @@ void Game::Pointer(const platform::PointerEvent& event) { mUi.Pointer(event); }
 
 void Game::FocusChanged(bool focused) {
     for (const auto& listener : mFocusListeners) listener(focused);
+}
+
+void Game::Key(const platform::KeyEvent& event) {
+    for (const auto& listener : mKeyListeners) listener(event);
 }
 
 void Game::Stop() {

@@ -1,6 +1,8 @@
 #include "shell/Utils.h"
 
+#include <algorithm>
 #include <charconv>
+#include <cstdio>
 #include <cmath>
 #include <ctime>
 #include <limits>
@@ -170,6 +172,15 @@ std::string GetTime(int32_t t) {
     int32_t minutes = (t % 3600000) / 60000;
     int32_t seconds = (t % 3600000 % 60000) / 1000;
     return twoDigits(hours) + " : " + twoDigits(minutes) + " : " + twoDigits(seconds);
+}
+
+std::string FormatSecondsLeft(int64_t seconds) {
+    auto s = static_cast<long long>(std::max<int64_t>(seconds, 0));
+    char text[64];
+    if (s < 60) std::snprintf(text, sizeof text, "%02lld秒", s);
+    else if (s < 3600) std::snprintf(text, sizeof text, "%02lld分%02lld秒", s / 60, s % 60);
+    else std::snprintf(text, sizeof text, "%02lld时%02lld分%02lld秒", s / 3600, s % 3600 / 60, s % 60);
+    return text;
 }
 
 DateTime StampToUtcDateTime(int64_t timeStamp) { return DateTime{timeStamp}; }

@@ -133,6 +133,10 @@ private:
                 else if (value == "none") image.fillMethod = FillMethod::None;
                 else Warn("image fill \"" + std::string(value) + "\"");
             } else if (key == "fillAmount") image.fillAmount = Number(attr);
+            else if (key == "tiled") image.tiled = attr.as_bool();
+            else if (key == "tileW") image.tileSize.x = std::max(Number(attr), 0.0f);
+            else if (key == "tileH") image.tileSize.y = std::max(Number(attr), 0.0f);
+            else if (key == "border") image.tileBorder = static_cast<int>(std::clamp(Number(attr), 0.0f, 4096.0f));
             else Warn("unknown image attribute " + std::string(key));
         }
     }
