@@ -119,6 +119,9 @@ def test_a_long_speech_bubble_holds_all_its_lines(ctx):
         short = next(n["rect"] for n in game.send("ui_nodes", under=bubble_path)["nodes"] if n["path"] == bubble_path)
         # The villager's bubble: seventeen characters at the map's size 35 take two lines.
         game.step(300)  # the opening's tip has faded
+        game.step(200)  # and the short bubble
+        before = os.path.join(ctx.tmp, "before.png")
+        game.send("screenshot", path=before)
         game.send("play_tap", element="n_villager")
         game.step(10)
         assert game.state()["events"]["widgets"]["bubble"]["text"] == "村口的井水很甜，渴了就去打一桶吧。"
@@ -128,8 +131,10 @@ def test_a_long_speech_bubble_holds_all_its_lines(ctx):
         game.send("screenshot", path=shot)
         x, y, w, h = (int(round(v)) for v in rect)
         assert pixels_like(shot, "%dx%d+%d+%d" % (w, h, x, y), "#3a2a1a") > 100
-        above = pixels_like(shot, "%dx%d+%d+%d" % (w - 40, 30, x + 20, y - 32), "#3a2a1a")
-        assert above == 0, "the bubble's text runs over its top (%d pixels)" % above
+        # The strip above the bubble looks as it did before the bubble (the ground has dark specks).
+        strip = "%dx%d+%d+%d" % (w - 40, 30, x + 20, y - 32)
+        above = pixels_like(shot, strip, "#3a2a1a") - pixels_like(before, strip, "#3a2a1a")
+        assert above <= 0, "the bubble's text runs over its top (%d pixels)" % above
 
 
 def test_the_warehouse_says_why_it_is_empty(ctx):
