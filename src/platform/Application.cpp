@@ -79,13 +79,22 @@ bool Application::OpenVideo() {
     } else {
         SDL_DisplayMode mode;
         float scale = 1.0f;
-        if (SDL_GetDesktopDisplayMode(0, &mode) == 0 && mode.h > 0) {
+        Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+#ifdef __EMSCRIPTEN__
+        // The page scales the 720 x 1280 canvas to the screen; a canvas of the screen's pixels
+        // would multiply the work on a phone.
+        flags = 0;
+        mode.h = 0;
+#else
+        if (SDL_GetDesktopDisplayMode(0, &mode) != 0) mode.h = 0;
+#endif
+        if (mode.h > 0) {
             // Leave room for panels and title bar; the design space is scaled, never cropped.
             scale = std::min(1.0f, 0.9f * static_cast<float>(mode.h) / kDesignHeight);
         }
         mWindow = SDL_CreateWindow("tapmarch", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                    static_cast<int>(kDesignWidth * scale), static_cast<int>(kDesignHeight * scale),
-                                   SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+                                   flags);
         if (mWindow) {
             mSdlRenderer = SDL_CreateRenderer(mWindow, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
             if (!mSdlRenderer) mSdlRenderer = SDL_CreateRenderer(mWindow, -1, SDL_RENDERER_SOFTWARE);
@@ -175,17 +184,19 @@ const char* PointerKindName(PointerEvent::Kind kind) {
 }  // namespace
 
 void Application::DeliverPointer(const PointerEvent& event) {
-    InputJournal::GetInstance().Write(mFrameCount, Json{{"pointer", PointerKindName(event.kind)}, {"x", event.x}, {"y", event.y}});
+    if (InputJournal::GetInstance().Recording())
+        InputJournal::GetInstance().Write(mFrameCount, Json{{"pointer", PointerKindName(event.kind)}, {"x", event.x}, {"y", event.y}});
     mGame->Pointer(event);
 }
 
 void Application::DeliverKey(const KeyEvent& event) {
-    InputJournal::GetInstance().Write(mFrameCount, event.key.empty() ? Json{{"text", event.text}} : Json{{"key", event.key}});
+    if (InputJournal::GetInstance().Recording())
+        InputJournal::GetInstance().Write(mFrameCount, event.key.empty() ? Json{{"text", event.text}} : Json{{"key", event.key}});
     mGame->Key(event);
 }
 
 void Application::DeliverFocus(bool focused) {
-    InputJournal::GetInstance().Write(mFrameCount, Json{{"focus", focused}});
+    if (InputJournal::GetInstance().Recording()) InputJournal::GetInstance().Write(mFrameCount, Json{{"focus", focused}});
     mGame->FocusChanged(focused);
 }
 
@@ -259,7 +270,7 @@ void Application::RunFrame(float dt, bool render) {
             auto due = mReplayStart + std::chrono::duration<double>(mReplaySeconds / mOptions.replaySpeed);
             if (due > std::chrono::steady_clock::now()) std::this_thread::sleep_until(due);
         }
-    } else {
+    } else if (journal.Recording()) {
         journal.Write(mFrameCount, Json{{"dt", dt}});
     }
     PollEvents(dt);
@@ -493,9 +504,17 @@ int Application::Run(IGame& game) {
     if (!mOptions.demoDir.empty()) code = RunDemo();
     else if (!mOptions.replayFile.empty()) code = RunReplay();
     else if (!mOptions.control.empty()) code = RunControlled();
+#ifdef __EMSCRIPTEN__
+    else return RunInBrowser();  // never returns: the page's animation frames run the loop
+#else
     else code = RunWindowed();
+#endif
+    return Finish(code);
+}
+
+int Application::Finish(int code) {
     code = EndJournal(code);
-    game.Stop();
+    mGame->Stop();
     InputJournal::GetInstance().Stop();
     if (code == 0) code = mFailureExitCode;
     Log::GetInstance().PumpPending();

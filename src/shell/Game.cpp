@@ -1,6 +1,7 @@
 #include "shell/Game.h"
 
 #include <iostream>
+#include <memory>
 
 #include "platform/AppPaths.h"
 #include "platform/DeploymentSettings.h"
@@ -36,6 +37,10 @@ int Game::Main(const std::vector<std::string>& args, std::vector<StartHook> star
         std::cout << "tapmarch " << Config::VERSION << "\n";
         return 0;
     }
+    if (!options->authoringDir.empty() && !platform::FileSystem::GetInstance().IsDirectory(options->authoringDir + "/Assets")) {
+        std::cerr << "tapmarch: --assets-dir takes the authoring tree (a folder holding Assets/), not \"" << options->authoringDir << "\"\n";
+        return 2;
+    }
     // Under automation stdout carries the protocol; the log stays on stderr and in the file.
     platform::AppPaths paths = platform::AppPaths::Resolve(options->assetsDir, options->dataDir);
     platform::Log::GetInstance().OpenFile(paths.dataDir + "/tapmarch.log");
@@ -58,10 +63,12 @@ int Game::Main(const std::vector<std::string>& args, std::vector<StartHook> star
     platform::LogInfo("tapmarch " + std::string(Config::VERSION) + " data " + paths.dataDir + ", assets " +
                       paths.packagedDir + ", seed " + std::to_string(platform::Random::GetInstance().GetSeed()));
 
-    platform::Application app(*options);
-    Game game;
-    game.mStartHooks = std::move(startHooks);
-    return app.Run(game);
+    // On the heap: where the platform's loop goes on after this call has left (a browser page's
+    // animation frames), the memory of this stack frame is reused.
+    auto app = std::make_unique<platform::Application>(*options);
+    auto game = std::make_unique<Game>();
+    game->mStartHooks = std::move(startHooks);
+    return app->Run(*game);
 }
 
 void Game::Start(platform::Application& app) {

@@ -9,6 +9,7 @@
 #include <random>
 
 #include "platform/DeviceClock.h"
+#include "platform/NumberText.h"
 
 namespace {
 
@@ -28,7 +29,7 @@ double ParseNumeric(std::string_view text) {
     }
     if (text.empty() || text == ".") return 0.0;
     double value = 0.0;
-    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    auto [end, ec] = platform::FromChars(text.data(), text.data() + text.size(), value);
     if (ec == std::errc::result_out_of_range) value = std::numeric_limits<double>::infinity();
     else if (ec != std::errc()) return 0.0;
     return negative ? -value : value;
@@ -138,7 +139,7 @@ float FloatParseByString(std::string_view str) {
     if (!body.empty() && (body[0] == '+' || body[0] == '-')) body.remove_prefix(1);
     if (body.empty() || body == ".") return 0.0f;
     float value = 0.0f;
-    auto [end, ec] = std::from_chars(body.data(), body.data() + body.size(), value);
+    auto [end, ec] = platform::FromChars(body.data(), body.data() + body.size(), value);
     if (ec == std::errc::result_out_of_range) value = static_cast<float>(ParseNumeric(body));
     else if (ec != std::errc()) return 0.0f;
     return negative ? -value : value;

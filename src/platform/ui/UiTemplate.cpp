@@ -9,6 +9,7 @@
 
 #include "platform/Log.h"
 #include "platform/ui/RichText.h"
+#include "platform/NumberText.h"
 
 namespace platform::ui {
 
@@ -50,7 +51,7 @@ private:
     float Number(const pugi::xml_attribute& attr) const {
         float value = 0;
         std::string_view text = attr.value();
-        auto result = std::from_chars(text.data(), text.data() + text.size(), value);
+        auto result = FromChars(text.data(), text.data() + text.size(), value);
         // "inf" and "nan" read too, but no position, size or amount can be one.
         if (result.ec != std::errc() || result.ptr != text.data() + text.size() || !std::isfinite(value)) {
             Warn(std::string("attribute ") + attr.name() + "=\"" + attr.value() + "\" is not a number");
