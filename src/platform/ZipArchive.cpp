@@ -4,6 +4,7 @@
 #include <exception>
 #include <stdexcept>
 
+#include <libdeflate.h>
 #include <zip.h>
 
 namespace platform {
@@ -45,6 +46,7 @@ std::unique_ptr<ZipArchive> ZipArchive::Open(ByteBuffer bytes, std::string& erro
 
 ZipArchive::~ZipArchive() {
     if (mZip) zip_discard(mZip);
+    if (mInflater) libdeflate_free_decompressor(mInflater);
 }
 
 bool ZipArchive::Contains(const std::string& name) const { return zip_name_locate(mZip, name.c_str(), ZIP_FL_ENC_GUESS) >= 0; }
@@ -61,9 +63,10 @@ std::optional<std::string> ZipArchive::Read(const std::string& name, std::string
         error = std::string("cannot stat ") + name + ": " + zip_strerror(mZip);
         return std::nullopt;
     }
-    zip_file_t* file = zip_fopen_index(mZip, static_cast<zip_uint64_t>(index), 0);
-    if (!file) {
-        error = std::string("cannot open ") + name + ": " + zip_strerror(mZip);
+    const bool stored = stat.comp_method == ZIP_CM_STORE, deflated = stat.comp_method == ZIP_CM_DEFLATE;
+    const zip_uint64_t needed = ZIP_STAT_COMP_METHOD | ZIP_STAT_COMP_SIZE | ZIP_STAT_CRC;
+    if ((!stored && !deflated) || (stat.valid & needed) != needed) {
+        error = std::string("cannot open ") + name + ": unsupported compression";
         return std::nullopt;
     }
     // The declared size comes from the file itself: a damaged entry may claim more than the
@@ -72,28 +75,54 @@ std::optional<std::string> ZipArchive::Read(const std::string& name, std::string
     std::string out;
     const zip_uint64_t limit = std::min<zip_uint64_t>(static_cast<zip_uint64_t>(mBytes.Size()) * kMaxExpansion + 1024, kMaxEntryBytes);
     try {
-        if (stat.size > limit) throw std::length_error("beyond the archive");
+        if (stat.size > limit || stat.comp_size > mBytes.Size()) throw std::length_error("beyond the archive");
         out.resize(stat.size);
+        if (deflated) mCompressed.resize(stat.comp_size);
     } catch (const std::exception&) {
-        zip_fclose(file);
         error = "damaged entry " + name + ": claims " + std::to_string(stat.size) + " bytes";
         return std::nullopt;
     }
-    zip_int64_t got = out.empty() ? 0 : zip_fread(file, out.data(), out.size());
-    bool ok = got == static_cast<zip_int64_t>(out.size());
+    // The entry's bytes as they are in the archive: a stored entry's straight into the result.
+    zip_file_t* file = zip_fopen_index(mZip, static_cast<zip_uint64_t>(index), ZIP_FL_COMPRESSED);
+    if (!file) {
+        error = std::string("cannot open ") + name + ": " + zip_strerror(mZip);
+        return std::nullopt;
+    }
+    char* raw = deflated ? mCompressed.data() : out.data();
+    const zip_uint64_t rawSize = deflated ? stat.comp_size : std::min<zip_uint64_t>(stat.comp_size, stat.size);
+    zip_int64_t got = rawSize == 0 ? 0 : zip_fread(file, raw, rawSize);
+    bool ok = got == static_cast<zip_int64_t>(rawSize);
     if (!ok) error = std::string("cannot read ") + name + ": " + zip_file_strerror(file);
-    // Nothing may follow the declared bytes: an entry that inflates to more is damaged.
-    char beyond = 0;
-    if (ok && zip_fread(file, &beyond, 1) != 0) {
-        ok = false;
-        error = "damaged entry " + name + ": holds more than the " + std::to_string(stat.size) + " bytes it claims";
-    }
-    // Closing checks the CRC of the whole entry.
-    if (zip_fclose(file) != 0 && ok) {
-        ok = false;
-        error = "damaged entry " + name;
-    }
+    zip_fclose(file);
     if (!ok) return std::nullopt;
+    if (stored && stat.comp_size != stat.size) {
+        // Nothing may follow the declared bytes: an entry that holds more is damaged.
+        error = stat.comp_size > stat.size ? "damaged entry " + name + ": holds more than the " + std::to_string(stat.size) + " bytes it claims"
+                                           : std::string("cannot read ") + name + ": Premature end of file";
+        return std::nullopt;
+    }
+    if (deflated) {
+        if (!mInflater) mInflater = libdeflate_alloc_decompressor();
+        if (!mInflater) {
+            error = std::string("cannot read ") + name + ": out of memory";
+            return std::nullopt;
+        }
+        size_t inflated = 0;
+        libdeflate_result result = libdeflate_deflate_decompress(mInflater, mCompressed.data(), mCompressed.size(),
+                                                                 out.data(), out.size(), &inflated);
+        if (result == LIBDEFLATE_INSUFFICIENT_SPACE) {
+            error = "damaged entry " + name + ": holds more than the " + std::to_string(stat.size) + " bytes it claims";
+            return std::nullopt;
+        }
+        if (result != LIBDEFLATE_SUCCESS || inflated != out.size()) {
+            error = std::string("cannot read ") + name + ": " + (result == LIBDEFLATE_SUCCESS ? "Premature end of file" : "Zlib error: data error");
+            return std::nullopt;
+        }
+    }
+    if (libdeflate_crc32(0, out.data(), out.size()) != stat.crc) {
+        error = "damaged entry " + name;
+        return std::nullopt;
+    }
     return out;
 }
 

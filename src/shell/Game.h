@@ -33,6 +33,8 @@ public:
     void Start(platform::Application& app) override;
     void Frame(float dt) override;
     void Render(platform::Renderer& renderer) override;
+    uint64_t PictureSignature() override;
+    float SecondsUntilDue() override;
     void Pointer(const platform::PointerEvent& event) override;
     void Stop() override;
     void FocusChanged(bool focused) override;

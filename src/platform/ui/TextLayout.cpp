@@ -139,7 +139,7 @@ int TextHeight(const Text& label, int width) {
     return height;
 }
 
-SDL_Surface* RenderTextSurface(const Text& label, int width) {
+SDL_Surface* RenderTextSurface(const Text& label, int width, uint32_t format) {
     std::vector<TextRun> runs = ParseRichText(label.GetText(), label.color, label.fontSize, label.richText, label.maxVisibleUnits);
     if (runs.empty()) return nullptr;
     std::vector<TextLine> lines = LayoutText(runs, label.fontSize, label.wrap, width);
@@ -153,7 +153,7 @@ SDL_Surface* RenderTextSurface(const Text& label, int width) {
     // A label without wrapping is as wide as its longest line, but never narrower than the node,
     // so that alignment still places it inside the node.
     surfaceWidth = std::max(surfaceWidth, width);
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, surfaceWidth, surfaceHeight, 32, SDL_PIXELFORMAT_RGBA32);
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, surfaceWidth, surfaceHeight, 32, format);
     if (!surface) return nullptr;
     SDL_FillRect(surface, nullptr, 0);
     int y = 0;

@@ -1,6 +1,7 @@
 #pragma once
 // Lays a label's runs out in lines (wrapping at the width: between words of Latin text, between
 // any two characters of Chinese text; "\n" always breaks) and draws them into one surface.
+#include <cstdint>
 #include <vector>
 
 #include "platform/ui/RichText.h"
@@ -27,7 +28,8 @@ std::vector<TextLine> LayoutText(const std::vector<TextRun>& runs, int baseSize,
 // The height of the label's lines laid out at the width (0 for an empty text).
 int TextHeight(const Text& text, int width);
 // The label's picture: width is the node's width (the surface is at least that wide when the
-// text wraps, so alignment is inside the node). nullptr for an empty text or without a font.
-SDL_Surface* RenderTextSurface(const Text& text, int width);
+// text wraps, so alignment is inside the node), in the 32-bit pixel format given (the renderer's).
+// nullptr for an empty text or without a font.
+SDL_Surface* RenderTextSurface(const Text& text, int width, uint32_t format);
 
 }  // namespace platform::ui
