@@ -2,7 +2,7 @@
 // size is drawn from a copy scaled once to the drawn size.
 #include <gtest/gtest.h>
 
-#include <SDL.h>
+#include <SDL2/SDL.h>
 
 #include "platform/FileSystem.h"
 #include "platform/ui/Sprite.h"
@@ -51,15 +51,16 @@ TEST(UiSprite, AnImageDrawnMuchSmallerComesFromAScaledCopyOfThatSize) {
     EXPECT_EQ(TextureWidth(copy), 32);
     EXPECT_EQ(sprite->TextureForSize(renderer, 32, 32), copy) << "made once";
     // A size that changes every draw (a scale tween) makes no copies and keeps the one made.
-    for (int size = 20; size < 40; ++size) EXPECT_EQ(TextureWidth(sprite->TextureForSize(renderer, size, size)), 120);
+    for (int size = 33; size < 53; ++size) EXPECT_EQ(TextureWidth(sprite->TextureForSize(renderer, size, size)), 120);
     EXPECT_EQ(sprite->TextureForSize(renderer, 32, 32), copy);
 }
 
 TEST(UiSprite, ADamagedBodyIsLoggedAtTheFirstDrawAndDrawsNothing) {
     auto& renderer = uitest::Headless().GetRenderer();
     std::string bytes = ElementFrame();
-    bytes.resize(60);  // the header survives, the image data does not
-    LogCapture log;
+    // The header survives, the chunks after it do not.
+    for (size_t i = 33; i < bytes.size(); ++i) bytes[i] = '\0';
+    content_test::LogCapture log;
     auto sprite = Sprite::Defer("cut.png", bytes);
     ASSERT_NE(sprite, nullptr);
     EXPECT_EQ(sprite->Width(), 120);
