@@ -4,6 +4,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 
 #include <pugixml.hpp>
@@ -14,6 +15,7 @@
 #include "platform/FileSystem.h"
 #include "platform/Log.h"
 #include "platform/Preferences.h"
+#include "platform/SaveJournal.h"
 #include "shell/Config.h"
 
 namespace {
@@ -137,9 +139,10 @@ void BM_LoadMapIntoModel(benchmark::State& state) {
 BENCHMARK(BM_LoadMapIntoModel)->Unit(benchmark::kMillisecond);
 
 // A save of 100 changed element states and changed variables (50 parameters, 20 switches, the
-// start time): every file through a temporary file and a rename, the temporary files flushed
-// together (AtomicWriteBatch), then the preferences with the start time. Arg 0: on the disk;
+// start time with the preferences and their copy) as one set through the save journal: the
+// slot holding the set flushed once, then the files written in place. Arg 0: on the disk;
 // arg 1: in memory (tmpfs), where a flush costs nothing, so the difference is the flushes.
+// Repeated runs report the median and the worst (max) of the repetitions.
 void BM_SaveChangedMapState(benchmark::State& state) {
     platform::Log::GetInstance().SetEchoToStderr(false);
     const std::string base = state.range(0) == 0 ? std::filesystem::temp_directory_path().string() : "/dev/shm";
@@ -147,6 +150,8 @@ void BM_SaveChangedMapState(benchmark::State& state) {
     std::filesystem::remove_all(root);
     const std::string previousRoot = Config::SAVE_DATA_ROOT;
     Config::SAVE_DATA_ROOT = root + "/SaveData/";
+    std::filesystem::create_directories(root);
+    platform::SaveJournal::GetInstance().Open(root);
     platform::Preferences::GetInstance().Load(root + "/prefs.json");
 
     MapRuntimeData runtime;
@@ -165,11 +170,13 @@ void BM_SaveChangedMapState(benchmark::State& state) {
         state.ResumeTiming();
         runtime.SaveData();
     }
+    platform::SaveJournal::GetInstance().Open("");
     Config::SAVE_DATA_ROOT = previousRoot;
     std::filesystem::remove_all(root);
-    state.counters["files"] = 102;
+    state.counters["files"] = 103;
 }
-BENCHMARK(BM_SaveChangedMapState)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+double Worst(const std::vector<double>& readings) { return *std::max_element(readings.begin(), readings.end()); }
+BENCHMARK(BM_SaveChangedMapState)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->ComputeStatistics("max", Worst);
 
 // The floor of writing the same 102 files one at a time, each flushed and renamed and its
 // directory flushed before the next (FileSystem::WriteFileAtomic): what a save costs when its

@@ -1,5 +1,6 @@
 // The tapmarch executable: the shell's frame loop plus the start-up of every higher subsystem.
 #include "content/ContentStartup.h"
+#include "devtools/DevToolsStartup.h"
 #include "map/MapStartup.h"
 #include "play/PlayStartup.h"
 #include "play/element/ElementKinds.h"
@@ -22,6 +23,7 @@ int main(int argc, char** argv) {
         RegisterUiStartup,
         RegisterEventWidgetsStartup,
         RegisterGameScenes,
+        RegisterDevToolsStartup,
     };
     return Game::Main(std::vector<std::string>(argv + 1, argv + argc), std::move(startHooks));
 }

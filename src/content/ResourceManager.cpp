@@ -49,6 +49,21 @@ bool IsSafeRelativePath(const std::string& path) {
 std::shared_ptr<platform::LoadedAsset> ResourceManager::LoadLooseFile(const std::string& path) {
     auto cached = mLooseCache.find(path);
     if (cached != mLooseCache.end()) return cached->second;
+    std::shared_ptr<platform::LoadedAsset> asset = ReadLooseFile(path);
+    if (asset) mLooseCache.emplace(path, asset);
+    return asset;
+}
+
+bool ResourceManager::ReloadLooseFile(const std::string& path) {
+    if (mDevelopmentRoot.empty()) return false;
+    std::shared_ptr<platform::LoadedAsset> asset = ReadLooseFile(path);
+    if (!asset) return false;
+    mLooseCache[path] = std::move(asset);
+    platform::ui::UiAssets::GetInstance().ContentChanged();
+    return true;
+}
+
+std::shared_ptr<platform::LoadedAsset> ResourceManager::ReadLooseFile(const std::string& path) {
     if (!IsSafeRelativePath(path)) {
         platform::LogError("resouceItem is null:" + path);
         return nullptr;
@@ -60,10 +75,7 @@ std::shared_ptr<platform::LoadedAsset> ResourceManager::LoadLooseFile(const std:
     }
     size_t slash = path.rfind('/');
     std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
-    std::shared_ptr<platform::LoadedAsset> asset =
-        platform::AssetDecoders::GetInstance().Decode(platform::AssetKindForName(name), name, *bytes);
-    if (asset) mLooseCache.emplace(path, asset);
-    return asset;
+    return platform::AssetDecoders::GetInstance().Decode(platform::AssetKindForName(name), name, *bytes);
 }
 
 std::string ResourceManager::LoadResourceEditText(const std::string& path) {
@@ -77,8 +89,13 @@ std::string ResourceManager::LoadResourceEditText(const std::string& path) {
 
 void ResourceManager::PreloadRes(const std::string& path) { LoadAsset(path); }
 
+void ResourceManager::UseAuthoringTree(const std::string& dir) {
+    mAuthoringTree = dir;
+    SetDevelopmentRoot(dir);
+}
+
 void ResourceManager::SetDevelopmentRoot(const std::string& dir) {
-    mDevelopmentRoot = dir;
+    mDevelopmentRoot = mAuthoringTree.empty() ? dir : mAuthoringTree;
     mLooseCache.clear();
     platform::ui::UiAssets::GetInstance().ContentChanged();
 }

@@ -44,7 +44,13 @@ public:
     // Loose-file mode: resource paths are read as files under dir; empty switches it off. Every
     // call empties the loose-file cache, so a test that rewrites files sets the root again.
     void SetDevelopmentRoot(const std::string& dir);
+    // The authoring tree (--assets-dir) is the root for the whole run: later SetDevelopmentRoot
+    // calls (the loading screen's own files, then the bundles) keep it.
+    void UseAuthoringTree(const std::string& dir);
     const std::string& DevelopmentRoot() const { return mDevelopmentRoot; }
+    // Loose-file mode: reads the file at path anew. A file that decodes replaces the cached one
+    // (true); one that does not leaves the last good asset in the cache (false, logged).
+    bool ReloadLooseFile(const std::string& path);
 
     // The asset of any kind at path, cached; none when it cannot be loaded (logged).
     std::shared_ptr<platform::LoadedAsset> LoadAsset(const std::string& path) {
@@ -60,7 +66,9 @@ private:
     ResourceManager();
     std::shared_ptr<platform::LoadedAsset> LoadFromBundle(const std::string& path);
     std::shared_ptr<platform::LoadedAsset> LoadLooseFile(const std::string& path);
+    std::shared_ptr<platform::LoadedAsset> ReadLooseFile(const std::string& path);
 
     std::string mDevelopmentRoot;
+    std::string mAuthoringTree;
     std::unordered_map<std::string, std::shared_ptr<platform::LoadedAsset>> mLooseCache;
 };

@@ -115,6 +115,16 @@ std::string GameCommonFunction::GetText(const std::string& tid) {
     }
 }
 
+std::string GameCommonFunction::FormatAmount(float value) {
+    if (!std::isfinite(value)) return FormatFloat(value);
+    char buffer[48];
+    auto [end, ec] = std::to_chars(buffer, buffer + sizeof(buffer), static_cast<double>(value), std::chars_format::fixed, 2);
+    std::string out(buffer, ec == std::errc() ? end : buffer);
+    while (!out.empty() && out.back() == '0') out.pop_back();
+    if (!out.empty() && out.back() == '.') out.pop_back();
+    return out == "-0" ? "0" : out;
+}
+
 std::string GameCommonFunction::FormatFloat(float value) {
     if (std::isnan(value)) return "NaN";
     if (std::isinf(value)) return value > 0 ? "Infinity" : "-Infinity";

@@ -16,6 +16,8 @@ public:
     // A placeholder value as a 32-bit float in the general short form with 7 significant digits
     // (5, 2.5, 0.1, 1.234568E+07, -3).
     static std::string FormatFloat(float value);
+    // A shown amount: rounded to at most two decimals, without trailing zeros ("15.83", "20").
+    static std::string FormatAmount(float value);
 
     // The property's display name ("金币"); empty for a type that has none.
     static std::string GetImagePlayerPropertyName(PlayerPropertyType type);

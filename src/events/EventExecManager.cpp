@@ -6,7 +6,6 @@
 
 namespace {
 // Game seconds an executor may wait on an item that nobody can answer any more.
-constexpr float kStuckSeconds = 600.0f;
 constexpr float kWatchdogInterval = 1.0f;
 }  // namespace
 
@@ -90,6 +89,7 @@ void EventExecManager::WatchdogTick() {
     if (mStuck.seconds <= kStuckSeconds) return;
     platform::LogError("事件等待的步骤已无法应答，已结束：" + state.eventId + " 步骤 " + MapText(state.waitingItem->uniqueId));
     mStuck = {};
+    ++mWatchdogEnds;
     std::shared_ptr<EventExecutor> keep = waiting.shared_from_this();
     keep->EventBreak(false);
 }

@@ -42,6 +42,11 @@ public:
     // length including the running event.
     const EventExecutor* GetCurEventExecutor() const { return curEventExecutor.get(); }
     size_t QueueLength() const { return eventExecutorList.size(); }
+    // The watchdog: how long the innermost executor has waited on an item nobody can answer,
+    // the limit after which it is ended, and how many waits it has ended so far.
+    static constexpr float kStuckSeconds = 600.0f;
+    float StuckSeconds() const { return mStuck.seconds; }
+    uint64_t WatchdogEnds() const { return mWatchdogEnds; }
     // Bumped by ClearManager; continuations issued before it are stale.
     uint64_t Generation() const { return mGeneration; }
 
@@ -69,4 +74,5 @@ private:
         float seconds = 0.0f;
     };
     StuckWait mStuck;
+    uint64_t mWatchdogEnds = 0;
 };

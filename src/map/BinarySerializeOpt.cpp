@@ -116,11 +116,10 @@ void BinarySerializeOpt::KeepOrRecover(const std::string& path, bool present, bo
     else platform::LogError("存档和备份都无法读取，从空白数据开始:" + path);
 }
 
-bool BinarySerializeOpt::WriteFilePair(const std::string& path, const std::string& backupPath, std::string_view bytes) {
-    platform::AtomicWriteBatch batch;
+void BinarySerializeOpt::AddFilePair(platform::AtomicWriteBatch& batch, const std::string& path, const std::string& backupPath,
+                                     std::string_view bytes) {
     batch.Add(path, bytes);
     batch.Add(backupPath, bytes);
-    return batch.Commit()[0];
 }
 
 bool BinarySerializeOpt::WriteFile(const std::string& path, std::string_view bytes) {

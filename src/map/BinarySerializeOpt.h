@@ -11,6 +11,10 @@
 #include "map/XmlRecordReader.h"
 #include "map/XmlRecordWriter.h"
 
+namespace platform {
+class AtomicWriteBatch;
+}
+
 class BinarySerializeOpt {
 public:
     // Writes record as an XML document at path.
@@ -62,13 +66,13 @@ public:
         return {std::move(copy), recovered};
     }
 
-    // Writes record to path and to backupPath (the copy XmlDeserializeOrBackup falls back to),
-    // flushed together; true when path holds it.
+    // Adds record at path and at backupPath (the copy XmlDeserializeOrBackup falls back to) to a
+    // save point's set; false (logged) when the record cannot be written as XML.
     template <typename R>
-    static bool XmlserializeWithBackup(const std::string& path, const std::string& backupPath, const R& record) {
+    static bool XmlserializeWithBackup(platform::AtomicWriteBatch& batch, const std::string& path, const std::string& backupPath, const R& record) {
         std::string text, error;
         if (!XmlRecordWriter::WriteDocument(record, text, error)) return XmlWriteFailed(R::kXmlName, error);
-        if (!WriteFilePair(path, backupPath, text)) return XmlWriteFailed(R::kXmlName, "cannot write " + path);
+        AddFilePair(batch, path, backupPath, text);
         return true;
     }
 
@@ -103,7 +107,7 @@ private:
     // Keeps or moves aside the unreadable file at path and logs where the record now comes from.
     static void KeepOrRecover(const std::string& path, bool present, bool recovered);
     static bool WriteFile(const std::string& path, std::string_view bytes);
-    static bool WriteFilePair(const std::string& path, const std::string& backupPath, std::string_view bytes);
+    static void AddFilePair(platform::AtomicWriteBatch& batch, const std::string& path, const std::string& backupPath, std::string_view bytes);
     static std::optional<std::string> ReadFile(const std::string& path);
     static bool XmlWriteFailed(std::string_view typeName, const std::string& error);
     static void XmlReadFailed(const std::string& path, const std::string& error);

@@ -10,6 +10,7 @@
 #include "map/IMapPlayerModel.h"
 #include "map/MapDataHepler.h"
 #include "map/SaveFileName.h"
+#include "platform/AtomicWriteBatch.h"
 #include "platform/FileSystem.h"
 #include "platform/Log.h"
 #include "platform/Preferences.h"
@@ -51,6 +52,9 @@ bool MapDataManager::LoadGlobalMapData() {
 }
 
 void MapDataManager::SaveGlobalMapData() { mMapGlobalData->SaveData(); }
+
+void MapDataManager::ReplaceMapStaticData(MapData data) { mMapStaticData = std::make_shared<const MapData>(std::move(data)); }
+void MapDataManager::SaveGlobalMapDataInto(platform::AtomicWriteBatch& batch) { mMapGlobalData->SaveCommonDataInto(batch); }
 
 bool MapDataManager::LoadMapData(const std::string& mapId, const std::string& childMapId) {
     mMapId = mapId;
@@ -102,10 +106,16 @@ bool MapDataManager::LoadMapData(const std::string& mapId, const std::string& ch
 }
 
 void MapDataManager::SaveMapData() {
+    platform::AtomicWriteBatch batch;
+    SaveMapDataInto(batch);
+    batch.Commit();
+}
+
+void MapDataManager::SaveMapDataInto(platform::AtomicWriteBatch& batch) {
     platform::LogInfo("保存地图运行数据开始");
-    if (mMapRuntimeData) mMapRuntimeData->SaveData();
+    if (mMapRuntimeData) mMapRuntimeData->SaveInto(batch);
     else platform::LogWarning("保存失败，大地图id不存在");
-    platform::LogInfo("保存地图运行数据完成");
+    batch.OnCommitted([](bool) { platform::LogInfo("保存地图运行数据完成"); });
 }
 
 void MapDataManager::ResetMapData(MapContentResetType type) {
@@ -281,6 +291,8 @@ float MapDataManager::GetGlobalParemeterValue(int ikey, bool isGlobal) {
 }
 
 void MapDataManager::DeleteMapFile() {
+    // Files the journal still carries would come back at the next start.
+    if (!platform::SaveJournal::GetInstance().Checkpoint()) platform::LogError("the last save is not on the disk in full before deleting");
     auto& fileSystem = platform::FileSystem::GetInstance();
     auto& preferences = platform::Preferences::GetInstance();
     const std::string root = Config::SAVE_DATA_ROOT;

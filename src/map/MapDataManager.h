@@ -22,11 +22,18 @@ public:
     // when the common events hold a data error (logged).
     bool LoadGlobalMapData();
     void SaveGlobalMapData();
+    // The global variables into a save point's set.
+    void SaveGlobalMapDataInto(platform::AtomicWriteBatch& batch);
 
     // Reads the map file anew and loads and reconciles the map's runtime state. False (logged)
     // when the map file is missing or unreadable; the map is then not loaded.
     bool LoadMapData(const std::string& mapId, const std::string& childMapId);
     void SaveMapData();
+    // Live reload: the current map's data, read anew from its file, replaces the held data; the
+    // runtime state (variables, element states) stays as it is.
+    void ReplaceMapStaticData(MapData data);
+    // The current map's runtime state into a save point's set.
+    void SaveMapDataInto(platform::AtomicWriteBatch& batch);
     void ResetMapData(MapContentResetType type);
     void ClearMapData();
     void UpdateMapPos(const std::string& mapId, const std::string& childMapId);

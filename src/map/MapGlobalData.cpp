@@ -3,6 +3,7 @@
 #include "content/AssetBundleManager.h"
 #include "content/ResourceManager.h"
 #include "map/BinarySerializeOpt.h"
+#include "platform/AtomicWriteBatch.h"
 #include "platform/FileSystem.h"
 #include "platform/Log.h"
 #include "shell/Config.h"
@@ -56,15 +57,25 @@ void MapGlobalData::LoadCommonData() {
     }
 }
 
-void MapGlobalData::SaveCommonData() {
+bool MapGlobalData::SaveCommonData() {
+    platform::AtomicWriteBatch batch;
+    SaveCommonDataInto(batch);
+    return batch.Commit().ok;
+}
+
+void MapGlobalData::SaveCommonDataInto(platform::AtomicWriteBatch& batch) {
     if (!variableData.isChanged) return;
     platform::LogInfo("保存地图全局数据开始");
-    auto& fileSystem = platform::FileSystem::GetInstance();
-    if (!fileSystem.IsDirectory(Config::SAVE_DATA_ROOT)) fileSystem.CreateDirectories(Config::SAVE_DATA_ROOT);
-    if (!BinarySerializeOpt::XmlserializeWithBackup(GlobalVariablePath(), GlobalVariableBackupPath(), variableData)) return;
-    // Written: later saves skip the file until the next change.
-    variableData.isChanged = false;
-    platform::LogInfo("保存地图全局数据完成");
+    if (!BinarySerializeOpt::XmlserializeWithBackup(batch, GlobalVariablePath(), GlobalVariableBackupPath(), variableData)) return;
+    batch.OnCommitted([this](bool ok) {
+        if (!ok) {
+            platform::LogWarning("此类无法转换成xml " + std::string(VariableData::kXmlName) + ",cannot write " + GlobalVariablePath());
+            return;
+        }
+        // Written: later saves skip the file until the next change.
+        variableData.isChanged = false;
+        platform::LogInfo("保存地图全局数据完成");
+    });
 }
 
 std::shared_ptr<const EventData> MapGlobalData::GetCommonEvent(const std::string& eventId) const {

@@ -9,6 +9,10 @@
 #include "map/EventData.h"
 #include "map/VariableData.h"
 
+namespace platform {
+class AtomicWriteBatch;
+}
+
 class MapGlobalData {
 public:
     std::unordered_map<std::string, std::shared_ptr<const EventData>> commonEventData;
@@ -17,14 +21,17 @@ public:
     // LoadCommonEvent, then LoadCommonData. False when the common events hold a data error; the
     // global variables are loaded all the same, so that no save overwrites them.
     bool LoadData();
-    void SaveData() { SaveCommonData(); }
+    bool SaveData() { return SaveCommonData(); }
 
     // Reads every common event file listed for the bundle "commen_event". False when two files
     // give the same event id (the first one is kept).
     bool LoadCommonEvent();
     // An unreadable or missing file falls back to its last good copy (see BinarySerializeOpt).
     void LoadCommonData();
-    void SaveCommonData();
+    // A set of its own; false when it was not written.
+    bool SaveCommonData();
+    // Adds the changed global variables to a save point's set.
+    void SaveCommonDataInto(platform::AtomicWriteBatch& batch);
 
     std::shared_ptr<const EventData> GetCommonEvent(const std::string& eventId) const;
 

@@ -61,78 +61,67 @@ void MapRuntimeData::LoadData(const std::string& mapId) {
     }
 }
 
-void MapRuntimeData::SaveData() {
+bool MapRuntimeData::SaveData() {
+    platform::AtomicWriteBatch batch;
+    SaveInto(batch);
+    return batch.Commit().ok;
+}
+
+void MapRuntimeData::SaveInto(platform::AtomicWriteBatch& batch) {
     if (bigMapId.empty()) {
         platform::LogWarning("保存失败，大地图id不存在");
         return;
     }
-    auto& fileSystem = platform::FileSystem::GetInstance();
-    if (!fileSystem.IsDirectory(Config::SAVE_DATA_ROOT)) fileSystem.CreateDirectories(Config::SAVE_DATA_ROOT);
     const std::string directory = MapDirectoryPath(bigMapId);
+    for (const std::string& elementId : deleteElementIds) batch.Remove(directory + "/" + SaveFileName::ElementFile(elementId));
 
-    for (const std::string& elementId : deleteElementIds) {
-        std::string path = directory + "/" + SaveFileName::ElementFile(elementId);
-        if (fileSystem.Exists(path)) fileSystem.Remove(path);
-    }
-    deleteElementIds.clear();
-
-    // Every changed file of the map is written and flushed together (AtomicWriteBatch).
-    platform::AtomicWriteBatch batch;
-    std::vector<std::pair<ElementRuntimeDataBase*, std::string>> pending;
+    // Element states may be dropped before the commit is told: they are held by shared pointer.
+    std::vector<std::shared_ptr<ElementRuntimeDataBase>> held;
     for (auto& [elementId, state] : changeElementDatas) {
         if (!state || !state->IsChanged()) continue;
-        std::string path = directory + "/" + SaveFileName::ElementFile(elementId);
-        batch.Add(path, BinarySerializeOpt::EncodeElementState(*state));
-        pending.emplace_back(state.get(), std::move(path));
+        batch.Add(directory + "/" + SaveFileName::ElementFile(elementId), BinarySerializeOpt::EncodeElementState(*state));
+        held.push_back(state);
     }
-    bool variablesPending = false;
+    bool variablesWritten = false;
     if (variableData.isChanged) {
         std::string text, error;
         if (BinarySerializeOpt::XmlSerializeToString(variableData, text, error)) {
             batch.Add(directory + "/VariableData", text);
-            variablesPending = true;
+            variablesWritten = true;
         } else {
             platform::LogWarning("此类无法转换成xml " + std::string(VariableData::kXmlName) + "," + error);
         }
     }
-    // The start time lives in the preferences store, which joins the same flush.
+    // The start time lives in the preferences store, which joins the same set.
     auto& preferences = platform::Preferences::GetInstance();
-    std::optional<size_t> startTimeEntry;
-    if (isStartTimeChanged && preferences.HasPath()) {
+    const bool startTimeWritten = isStartTimeChanged && preferences.HasPath();
+    if (startTimeWritten) {
         preferences.SetString(StartTimeKey(bigMapId), std::to_string(_mapStartTime));
-        startTimeEntry = preferences.SaveInto(batch);
+        preferences.SaveInto(batch);
     }
-    std::vector<bool> written = batch.Commit();
-
-    int saved = 0;
-    for (size_t i = 0; i < pending.size(); ++i) {
-        // A failed write keeps the mark, so the next save tries again.
-        if (!written[i]) {
-            platform::LogWarning("此类无法转换成二进制 ElementRuntimeDataBase,cannot write " + pending[i].second);
-            continue;
+    // The marks are cleared only when the whole set is on the disk; else the next save writes
+    // the same again.
+    size_t deleted = deleteElementIds.size();
+    batch.OnCommitted([this, held = std::move(held), deleted, variablesWritten, startTimeWritten, directory](bool ok) {
+        if (!ok) {
+            if (!held.empty()) platform::LogWarning("此类无法转换成二进制 ElementRuntimeDataBase,cannot write the states of " + directory);
+            if (variablesWritten) platform::LogWarning("此类无法转换成xml " + std::string(VariableData::kXmlName) + ",cannot write " + directory + "/VariableData");
+            if (startTimeWritten) platform::LogWarning("preferences not written; the map start time is saved again next time");
+            platform::LogInfo("保存元素数量:0");
+            return;
         }
-        pending[i].first->ClearChanged();
-        ++saved;
-    }
-    platform::LogInfo("保存元素数量:" + std::to_string(saved));
-
-    if (variablesPending) {
-        if (written[pending.size()]) {
+        for (const auto& state : held) state->ClearChanged();
+        deleteElementIds.erase(deleteElementIds.begin(), deleteElementIds.begin() + static_cast<std::ptrdiff_t>(std::min(deleted, deleteElementIds.size())));
+        platform::LogInfo("保存元素数量:" + std::to_string(held.size()));
+        if (variablesWritten) {
             variableData.isChanged = false;
             platform::LogInfo("保存参数数据");
-        } else {
-            platform::LogWarning("此类无法转换成xml " + std::string(VariableData::kXmlName) + ",cannot write " + directory + "/VariableData");
         }
-    }
-
-    if (isStartTimeChanged) {
-        if (startTimeEntry && written[*startTimeEntry]) {
+        if (startTimeWritten) {
             isStartTimeChanged = false;
             platform::LogInfo("保存进入地图时间");
-        } else {
-            platform::LogWarning("preferences not written; the map start time is saved again next time");
         }
-    }
+    });
 }
 
 void MapRuntimeData::KeepUnreadable(const std::string& path) {

@@ -11,6 +11,10 @@
 #include "map/OrderedDictionary.h"
 #include "map/VariableData.h"
 
+namespace platform {
+class AtomicWriteBatch;
+}
+
 class MapRuntimeData {
 public:
     VariableData variableData;
@@ -29,7 +33,10 @@ public:
     }
 
     void LoadData(const std::string& mapId);
-    void SaveData();
+    // Saves the changed state as a set of its own; false when it was not written.
+    bool SaveData();
+    // Adds the changed files to a save point's set; their marks clear when the set is committed.
+    void SaveInto(platform::AtomicWriteBatch& batch);
     // Clears the state in memory (RESET_ALL also the variables) so that the next save deletes
     // what was saved; the caller saves.
     void ResetMapData(MapContentResetType type);

@@ -1,6 +1,7 @@
 #include "platform/AppOptions.h"
 
 #include <charconv>
+#include <cstdlib>
 
 namespace platform {
 
@@ -31,6 +32,19 @@ std::optional<AppOptions> AppOptions::Parse(const std::vector<std::string>& args
         else if (arg == "--assets") { if (!value(options.assetsDir)) return std::nullopt; }
         else if (arg == "--data-dir") { if (!value(options.dataDir)) return std::nullopt; }
         else if (arg == "--start-scene") { if (!value(options.startScene)) return std::nullopt; }
+        else if (arg == "--debug-tools") options.debugTools = true;
+        else if (arg == "--record") { if (!value(options.recordFile)) return std::nullopt; }
+        else if (arg == "--replay") { if (!value(options.replayFile)) return std::nullopt; }
+        else if (arg == "--assets-dir") { if (!value(options.authoringDir)) return std::nullopt; }
+        else if (arg == "--replay-speed") {
+            if (!value(text)) return std::nullopt;
+            char* end = nullptr;
+            options.replaySpeed = std::strtod(text.c_str(), &end);
+            if (text.empty() || *end != '\0' || !(options.replaySpeed >= 0 && options.replaySpeed <= 1000)) {
+                error = "--replay-speed takes a number from 0 to 1000, not \"" + text + "\"";
+                return std::nullopt;
+            }
+        }
         else if (arg == "--demo") {
             if (!value(options.demoDir)) return std::nullopt;
             options.headless = true;
@@ -47,6 +61,14 @@ std::optional<AppOptions> AppOptions::Parse(const std::vector<std::string>& args
             error = "unknown option " + arg;
             return std::nullopt;
         }
+    }
+    if (!options.recordFile.empty() && !options.replayFile.empty()) {
+        error = "--record and --replay exclude each other";
+        return std::nullopt;
+    }
+    if (!options.replayFile.empty() && (!options.control.empty() || !options.demoDir.empty())) {
+        error = "--replay takes no other input (no --control or --demo)";
+        return std::nullopt;
     }
     if (!options.control.empty() && options.control != "-") {
         error = "--control takes \"-\" (commands on standard input)";
@@ -65,6 +87,11 @@ std::string AppOptions::Usage() {
            "  --assets DIR        packaged assets (holds AssetBundles/ and settings.ini)\n"
            "  --data-dir DIR      writable data (default $XDG_DATA_HOME/tapmarch)\n"
            "  --start-scene NAME  first scene (default LoadingScene; \"none\": no scene, for tests)\n"
+           "  --debug-tools       enable the inspector (F12) and the author tools\n"
+           "  --record FILE       write every input the game reads to FILE (JSON lines)\n"
+           "  --replay FILE       play a recording back (no other input) and quit where it ended\n"
+           "  --replay-speed X    pace of the replay (1: as recorded, 20: twenty times faster, 0: unpaced)\n"
+           "  --assets-dir DIR    read the authoring tree DIR (assets/) directly and reload what changes\n"
            "  --version           print the version\n"
            "  --help              print this text\n";
 }

@@ -5,11 +5,15 @@
 #include <SDL_ttf.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <csignal>
 #include <iostream>
+#include <thread>
 
 #include "platform/DeviceClock.h"
+#include "platform/InputJournal.h"
+#include "platform/Random.h"
 #include "platform/ui/FontCache.h"
 
 namespace platform {
@@ -17,6 +21,7 @@ namespace platform {
 namespace {
 constexpr size_t kMaxUnreadLogLines = 20000;
 constexpr float kDefaultStep = 1.0f / 60.0f;
+constexpr float kTwoFingerHoldSeconds = 1.0f;
 // Bounds of the automation's numbers: a step of at most a day per frame; device clock times and
 // skews within 100 million days of 1970 (the range of a JavaScript date), so that no sum of them
 // overflows.
@@ -24,6 +29,9 @@ constexpr int64_t kMaxStepFrames = 2147483647;
 constexpr float kMaxStepSeconds = 86400.0f;
 constexpr int64_t kMaxClockMs = 8640000000000000;
 std::atomic<bool>* gQuitFlag = nullptr;
+// The state a recording watches and the digest covers: the player record, the map's runtime
+// state, the global variables.
+constexpr const char* kWatchedFields[] = {"player", "map", "global_variables"};
 
 void OnTerminateSignal(int) {
     if (gQuitFlag) gQuitFlag->store(true);
@@ -62,7 +70,7 @@ bool Application::OpenVideo() {
         LogError(std::string("cannot start video: ") + SDL_GetError());
         return false;
     }
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) LogWarning(std::string("no audio device: ") + SDL_GetError());
+    // Audio starts with its first clip (AudioDevice), which says once when sound is off.
     if (TTF_Init() != 0) LogError(std::string("cannot start text rendering: ") + TTF_GetError());
     IMG_Init(IMG_INIT_PNG);
 
@@ -110,21 +118,41 @@ void Application::CloseVideo() {
     }
 }
 
-void Application::PollEvents() {
+void Application::TrackFingers(const SDL_Event& event) {
+    if (event.type == SDL_FINGERDOWN) ++mFingersDown;
+    if (event.type == SDL_FINGERUP) mFingersDown = std::max(0, mFingersDown - 1);
+    if (mFingersDown != 2) mTwoFingerSeconds = -1;
+    else if (mTwoFingerSeconds < 0) mTwoFingerSeconds = 0;
+}
+
+void Application::PollEvents(float dt) {
     SDL_Event event;
+    if (InputJournal::GetInstance().Replaying()) {
+        // A replay takes no other input; only the window's close button still ends it.
+        while (SDL_PollEvent(&event))
+            if (event.type == SDL_QUIT) RequestQuit();
+        ReplayInputs();
+        return;
+    }
     while (SDL_PollEvent(&event)) {
         switch (event.type) {
+            case SDL_KEYDOWN:
+                if (!event.key.repeat) DeliverKey({SDL_GetKeyName(event.key.keysym.sym), ""});
+                break;
+            case SDL_TEXTINPUT: DeliverKey({"", event.text.text}); break;
+            case SDL_FINGERDOWN:
+            case SDL_FINGERUP: TrackFingers(event); break;
             case SDL_QUIT: RequestQuit(); break;
             case SDL_MOUSEBUTTONDOWN:
             case SDL_MOUSEBUTTONUP:
                 if (event.button.button == SDL_BUTTON_LEFT) {
                     auto kind = event.type == SDL_MOUSEBUTTONDOWN ? PointerEvent::Kind::Down : PointerEvent::Kind::Up;
-                    mGame->Pointer({kind, static_cast<float>(event.button.x), static_cast<float>(event.button.y)});
+                    DeliverPointer({kind, static_cast<float>(event.button.x), static_cast<float>(event.button.y)});
                 }
                 break;
             case SDL_MOUSEMOTION:
                 if (event.motion.state & SDL_BUTTON_LMASK)
-                    mGame->Pointer({PointerEvent::Kind::Move, static_cast<float>(event.motion.x),
+                    DeliverPointer({PointerEvent::Kind::Move, static_cast<float>(event.motion.x),
                                     static_cast<float>(event.motion.y)});
                 break;
             case SDL_WINDOWEVENT:
@@ -132,19 +160,119 @@ void Application::PollEvents() {
                 if (event.window.event == SDL_WINDOWEVENT_EXPOSED || event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
                     event.window.event == SDL_WINDOWEVENT_SHOWN || event.window.event == SDL_WINDOWEVENT_RESTORED)
                     mMustDraw = true;
-                if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) mGame->FocusChanged(false);
-                if (event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) mGame->FocusChanged(true);
+                if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) DeliverFocus(false);
+                if (event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) DeliverFocus(true);
                 break;
             default: break;
         }
     }
+    // A long press of two fingers stands for the keyboard's F12 on touch screens.
+    if (mTwoFingerSeconds >= 0 && (mTwoFingerSeconds += dt) >= kTwoFingerHoldSeconds) {
+        mTwoFingerSeconds = -1;
+        DeliverKey({"TwoFingerHold", ""});
+    }
+}
+
+namespace {
+const char* PointerKindName(PointerEvent::Kind kind) {
+    return kind == PointerEvent::Kind::Down ? "down" : kind == PointerEvent::Kind::Up ? "up" : "move";
+}
+}  // namespace
+
+void Application::DeliverPointer(const PointerEvent& event) {
+    InputJournal::GetInstance().Write(mFrameCount, Json{{"pointer", PointerKindName(event.kind)}, {"x", event.x}, {"y", event.y}});
+    mGame->Pointer(event);
+}
+
+void Application::DeliverKey(const KeyEvent& event) {
+    InputJournal::GetInstance().Write(mFrameCount, event.key.empty() ? Json{{"text", event.text}} : Json{{"key", event.key}});
+    mGame->Key(event);
+}
+
+void Application::DeliverFocus(bool focused) {
+    InputJournal::GetInstance().Write(mFrameCount, Json{{"focus", focused}});
+    mGame->FocusChanged(focused);
+}
+
+void Application::ReplayInputs() {
+    InputJournal& journal = InputJournal::GetInstance();
+    while (const Json* next = journal.Peek()) {
+        if ((*next)["f"].get<uint64_t>() != mFrameCount) return;
+        if (next->contains("pointer")) {
+            std::string kind = (*next)["pointer"].get<std::string>();
+            PointerEvent event{kind == "down" ? PointerEvent::Kind::Down : kind == "up" ? PointerEvent::Kind::Up : PointerEvent::Kind::Move,
+                               (*next)["x"].get<float>(), (*next)["y"].get<float>()};
+            journal.Skip();
+            mGame->Pointer(event);
+        } else if (next->contains("key") || next->contains("text")) {
+            KeyEvent event{next->value("key", std::string()), next->value("text", std::string())};
+            journal.Skip();
+            mGame->Key(event);
+        } else if (next->contains("focus")) {
+            bool focused = (*next)["focus"].get<bool>();
+            journal.Skip();
+            mGame->FocusChanged(focused);
+        } else {
+            return;
+        }
+    }
+}
+
+void Application::HoldClock() {
+    InputJournal& journal = InputJournal::GetInstance();
+    DeviceClock& clock = DeviceClock::GetInstance();
+    if (journal.Recording()) {
+        int64_t now = clock.UnheldUtcMs();
+        clock.Hold(now);
+        journal.Write(mFrameCount, Json{{"clock", now}});
+    } else if (journal.Replaying()) {
+        if (const Json* held = journal.Take("clock", mFrameCount)) clock.Hold((*held)["clock"].get<int64_t>());
+    }
+}
+
+Json Application::WatchedState() {
+    // One entry per sub-field ("player.properties"), so that a divergence names where it is.
+    Json fields = Json::object();
+    for (const char* name : kWatchedFields) {
+        Json value = mAutomation.StateValue(name);
+        if (!value.is_object()) {
+            fields[name] = value;
+            continue;
+        }
+        for (auto& [key, sub] : value.items()) fields[std::string(name) + "." + key] = sub;
+    }
+    return fields;
 }
 
 bool Application::RunFrame(float dt, bool render) {
-    PollEvents();
+    InputJournal& journal = InputJournal::GetInstance();
+    journal.SetFrame(mFrameCount);
+    if (journal.Replaying()) {
+        const Json* frame = journal.Take("dt", mFrameCount);
+        if (!frame) {
+            const Json* next = journal.Peek();
+            LogError("the replay diverges at frame " + std::to_string(mFrameCount) + ": the recording has no frame here (next: " +
+                     (next ? next->dump() : std::string("the end")) + ")");
+            mReplayBroken = true;
+            RequestQuit();
+            return false;
+        }
+        dt = (*frame)["dt"].get<float>();
+        // Paced against the recorded frame times (--replay-speed); 0 runs as fast as it can.
+        mReplaySeconds += dt;
+        if (mOptions.replaySpeed > 0) {
+            auto due = mReplayStart + std::chrono::duration<double>(mReplaySeconds / mOptions.replaySpeed);
+            if (due > std::chrono::steady_clock::now()) std::this_thread::sleep_until(due);
+        }
+    } else {
+        journal.Write(mFrameCount, Json{{"dt", dt}});
+    }
+    PollEvents(dt);
     Log::GetInstance().PumpPending();
     DeviceClock::GetInstance().Advance(dt);
+    HoldClock();
     mGame->Frame(dt);
+    if (journal.GetMode() != InputJournal::Mode::Off) journal.CheckState(mFrameCount, WatchedState());
     ++mFrameCount;
     uint64_t signature = mGame->PictureSignature();
     bool changed = mMustDraw || signature != mLastSignature;
@@ -251,6 +379,14 @@ void Application::RegisterCoreCommands() {
         mGame->FocusChanged(request["focused"].get<bool>());
         return Json::object();
     });
+    mAutomation.AddCommand("key", [this](const Json& request) {
+        KeyEvent event;
+        if (request.contains("key")) event.key = RequireString(request, "key");
+        if (request.contains("text")) event.text = RequireString(request, "text");
+        if (event.key.empty() == event.text.empty()) throw AutomationError("key needs \"key\" or \"text\" (not both)");
+        mGame->Key(event);
+        return Json::object();
+    });
     mAutomation.AddCommand("quit", [this](const Json&) {
         RequestQuit();
         return Json::object();
@@ -259,9 +395,12 @@ void Application::RegisterCoreCommands() {
 
 int Application::RunWindowed() {
     const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
+    // Headless runs and replays (which pace themselves) step without waiting, as fast as before.
+    const bool paced = mWindow && !InputJournal::GetInstance().Replaying();
     while (!mQuit.load()) {
         uint64_t start = SDL_GetPerformanceCounter();
         double idle = RealTimePass();
+        if (!paced) continue;
         // The frame-rate cap: a present that did not wait for vsync leaves the rest of the period.
         double spent = static_cast<double>(SDL_GetPerformanceCounter() - start) / frequency;
         if (spent < 1 / kMaxFrameRate) SDL_Delay(static_cast<Uint32>((1 / kMaxFrameRate - spent) * 1000));
@@ -272,8 +411,89 @@ int Application::RunWindowed() {
 }
 
 int Application::RunControlled() {
-    mAutomation.Serve(std::cin, std::cout, [this] { return mQuit.load(); });
+    InputJournal& journal = InputJournal::GetInstance();
+    if (!journal.Recording()) {
+        mAutomation.Serve(std::cin, std::cout, [this] { return mQuit.load(); });
+        return 0;
+    }
+    mAutomation.Serve(std::cin, std::cout, [this] { return mQuit.load(); }, [this, &journal](const std::string& line) {
+        journal.Write(mFrameCount, Json{{"control", line}});
+        Json answer = mAutomation.Handle(line);
+        HoldClock();  // a command may have set or moved the clock
+        return answer;
+    });
     return 0;
+}
+
+int Application::RunReplay() {
+    InputJournal& journal = InputJournal::GetInstance();
+    while (!mQuit.load()) {
+        const Json* next = journal.Peek();
+        if (!next || next->contains("quit")) break;
+        if (next->contains("dt")) {
+            RunFrame(0, mWindow != nullptr);
+        } else if (next->contains("control")) {
+            std::string line = (*next)["control"].get<std::string>();
+            journal.Skip();
+            // A screenshot writes a file and changes nothing; the replay leaves it out.
+            Json request = Json::parse(line, nullptr, false);
+            if (!request.is_object() || request.value("cmd", "") != "screenshot") mAutomation.Handle(line);
+            HoldClock();
+        } else if (next->contains("clock")) {
+            HoldClock();
+        } else if ((*next)["f"].get<uint64_t>() == mFrameCount && (next->contains("pointer") || next->contains("key") || next->contains("focus"))) {
+            ReplayInputs();
+        } else {
+            LogError("the replay cannot follow line " + next->dump() + " at frame " + std::to_string(mFrameCount));
+            mReplayBroken = true;
+            break;
+        }
+    }
+    return 0;
+}
+
+bool Application::StartJournal() {
+    InputJournal& journal = InputJournal::GetInstance();
+    std::string error;
+    if (!mOptions.recordFile.empty() && !journal.StartRecording(mOptions.recordFile, Random::GetInstance().GetSeed(), error)) {
+        LogError(error);
+        return false;
+    }
+    if (!mOptions.replayFile.empty()) {
+        if (!journal.StartReplay(mOptions.replayFile, error)) {
+            LogError(error);
+            return false;
+        }
+        Random::GetInstance().Seed(journal.Seed());
+        mReplayStart = std::chrono::steady_clock::now();
+        LogInfo("replaying " + mOptions.replayFile + ", seed " + std::to_string(journal.Seed()));
+    }
+    HoldClock();
+    return true;
+}
+
+int Application::EndJournal(int code) {
+    InputJournal& journal = InputJournal::GetInstance();
+    if (journal.GetMode() == InputJournal::Mode::Off) return code;
+    Json watched = Json::object();
+    for (const char* name : kWatchedFields) watched[name] = mAutomation.StateValue(name);
+    std::string digest = DigestText(watched.dump(-1, ' ', false, Json::error_handler_t::replace));
+    if (journal.Recording()) {
+        journal.Write(mFrameCount, Json{{"quit", true}, {"digest", digest}});
+        LogInfo("digest " + digest + " (recorded)");
+    } else {
+        const Json* end = journal.Take("quit");
+        LogInfo("digest " + digest + " (replayed)");
+        if (mReplayBroken || !journal.Divergence().empty()) code = 3;
+        else if (!end) {
+            LogError("the replay ended at frame " + std::to_string(mFrameCount) + " before the recording's end");
+            code = 3;
+        } else if (end->value("digest", "") != digest) {
+            LogError("the replay's digest " + digest + " differs from the recorded " + end->value("digest", ""));
+            code = 3;
+        }
+    }
+    return code;
 }
 
 int Application::RunDemo() {
@@ -298,12 +518,17 @@ int Application::Run(IGame& game) {
     Log::GetInstance().SetMainThread(std::this_thread::get_id());
     InstallSignalHandlers(&mQuit);
     if (!OpenVideo()) return 2;
+    if (!StartJournal()) return 2;
     game.Start(*this);
     int code = 0;
     if (!mOptions.demoDir.empty()) code = RunDemo();
+    else if (!mOptions.replayFile.empty()) code = RunReplay();
     else if (!mOptions.control.empty()) code = RunControlled();
     else code = RunWindowed();
+    code = EndJournal(code);
     game.Stop();
+    InputJournal::GetInstance().Stop();
+    if (code == 0) code = mFailureExitCode;
     Log::GetInstance().PumpPending();
     CloseVideo();
     mGame = nullptr;

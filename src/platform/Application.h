@@ -2,9 +2,11 @@
 // The frame loop. Windowed it runs in real time until the window closes; under automation each
 // "step" command runs frames with a fixed dt; the demo steps a headless game and takes screenshots.
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <deque>
 #include <memory>
+#include <string>
 
 #include "platform/AppOptions.h"
 #include "platform/AutomationChannel.h"
@@ -14,6 +16,7 @@
 struct SDL_Window;
 struct SDL_Renderer;
 struct SDL_Surface;
+union SDL_Event;
 
 namespace platform {
 
@@ -21,6 +24,14 @@ struct PointerEvent {
     enum class Kind { Down, Move, Up };
     Kind kind = Kind::Down;
     float x = 0, y = 0;  // design space, origin top-left, y down
+};
+
+// A key press or typed text from the keyboard. key is the SDL key name ("F12", "Return",
+// "Backspace"; "TwoFingerHold" for a long press of two fingers on a touch screen); text holds
+// the characters typed (an input method may deliver several at once), key is then empty.
+struct KeyEvent {
+    std::string key;
+    std::string text;
 };
 
 class Application;
@@ -39,6 +50,7 @@ public:
     virtual float SecondsUntilDue() { return 0; }
     virtual void Pointer(const PointerEvent& /*event*/) {}
     virtual void FocusChanged(bool /*focused*/) {}
+    virtual void Key(const KeyEvent& /*event*/) {}
     virtual void Stop() = 0;
 };
 
@@ -55,7 +67,10 @@ public:
     AutomationChannel& Automation() { return mAutomation; }
     const AppOptions& Options() const { return mOptions; }
     void RequestQuit() { mQuit.store(true); }
+    // The exit code of a run that otherwise ends well (the game's quit save failed, for instance).
+    void SetFailureExitCode(int code) { mFailureExitCode = code; }
     Renderer& GetRenderer() { return *mRenderer; }
+    uint64_t FrameCount() const { return mFrameCount; }
 
     // One pass of the real-time loop: events, logic over the time since the last pass, and a draw
     // only when the picture changed (or the window needs it again). Returns how long the caller
@@ -78,16 +93,33 @@ private:
     void RegisterCoreCommands();
     // Runs one frame's logic; draws (when render) only a changed picture. True when it changed.
     bool RunFrame(float dt, bool render);
-    void PollEvents();
+    void PollEvents(float dt);
+    void TrackFingers(const SDL_Event& event);
     bool Screenshot(const std::string& path);
     int RunWindowed();
     int RunControlled();
     int RunDemo();
+    int RunReplay();
+    // Record and replay (InputJournal): the inputs of the window go through these.
+    void DeliverPointer(const PointerEvent& event);
+    void DeliverKey(const KeyEvent& event);
+    void DeliverFocus(bool focused);
+    void ReplayInputs();
+    // Holds the device clock at its reading and records it (replay: takes the recorded one).
+    void HoldClock();
+    Json WatchedState();
+    bool StartJournal();
+    // Writes or checks the end of the recording and prints the digest; the replay's exit code.
+    int EndJournal(int code);
 
     AppOptions mOptions;
     IGame* mGame = nullptr;
     AutomationChannel mAutomation;
     std::atomic<bool> mQuit{false};
+    bool mReplayBroken = false;  // the replay met a line it cannot follow and stopped
+    std::chrono::steady_clock::time_point mReplayStart;
+    double mReplaySeconds = 0;  // recorded frame time replayed so far
+    int mFailureExitCode = 0;
     uint64_t mFrameCount = 0;
     uint64_t mDrawnFrames = 0;
     uint64_t mSkippedFrames = 0;
@@ -100,6 +132,8 @@ private:
     std::unique_ptr<Renderer> mRenderer;
     Log::HookId mLogHook = 0;
     std::deque<LogLine> mUnreadLog;  // lines not yet read through "state"
+    int mFingersDown = 0;
+    float mTwoFingerSeconds = -1;  // how long two fingers have been held; < 0 when not
 };
 
 }  // namespace platform

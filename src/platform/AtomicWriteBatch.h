@@ -1,15 +1,16 @@
 #pragma once
-// Several atomic file writes that share their flushes. Each file still goes through a temporary
-// file beside it that is flushed and then renamed over the old one, so after a crash every file
-// is either its old or its new version; but the temporary files of the whole batch are written
-// and flushed together, on a few short-lived threads, and each directory is flushed once after
-// all renames. One flush after another would cost a disk round trip each. A batch that is never
-// committed writes nothing.
+// The files of one save point, written as one set. Below the open SaveJournal's folder the set
+// is committed as one: after a crash the files hold the whole previous set or the whole new one,
+// and a set that cannot be written in full writes nothing. Elsewhere (tools, tests without a
+// journal) each file is replaced atomically on its own. A batch that is never committed writes
+// nothing.
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "platform/FileSystem.h"
+#include "platform/SaveJournal.h"
 
 namespace platform {
 
@@ -19,25 +20,23 @@ public:
     AtomicWriteBatch(const AtomicWriteBatch&) = delete;
     AtomicWriteBatch& operator=(const AtomicWriteBatch&) = delete;
 
-    // Adds bytes to be written to path (nothing is written yet). Returns the entry's index.
-    size_t Add(const std::string& path, std::string_view bytes);
-    // Writes every temporary file, flushes them, renames each over its file and flushes the
-    // directories. Returns, per entry in the order added, whether its file now holds the new bytes; a failed
-    // entry leaves its old file (logged). The batch is empty afterwards.
-    std::vector<bool> Commit();
+    // Adds bytes to be written to path (nothing is written yet); a later entry of the same path wins.
+    void Add(const std::string& path, std::string_view bytes);
+    // Adds the removal of path (a missing file is no error).
+    void Remove(const std::string& path);
+    // done(ok) runs after the commit: writers clear their change marks only when it succeeded.
+    void OnCommitted(std::function<void(bool ok)> done) { mDone.push_back(std::move(done)); }
+    bool Empty() const { return mEntries.empty(); }
+
+    // Writes the set and tells the writers; the batch is empty afterwards.
+    CommitResult Commit();
 
 private:
-    struct Entry {
-        std::string path;
-        std::string bytes;
-        int fd = -1;     // the open temporary file, -1 before it is written and once closed
-        bool ok = true;  // written so far
-    };
-    // Writes the entry's temporary file and starts its write-back.
-    void Write(Entry& entry);
+    CommitResult CommitEachFile();
 
     FileSystem& mFileSystem;
-    std::vector<Entry> mEntries;
+    std::vector<SaveJournal::Entry> mEntries;
+    std::vector<std::function<void(bool)>> mDone;
 };
 
 }  // namespace platform

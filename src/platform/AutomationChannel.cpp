@@ -60,12 +60,13 @@ Json AutomationChannel::Handle(const std::string& line) {
     }
 }
 
-void AutomationChannel::Serve(std::istream& in, std::ostream& out, const std::function<bool()>& stopRequested) {
+void AutomationChannel::Serve(std::istream& in, std::ostream& out, const std::function<bool()>& stopRequested,
+                              const std::function<Json(const std::string& line)>& handler) {
     std::string line;
     while (!stopRequested() && std::getline(in, line)) {
         if (line.find_first_not_of(" \t\r") == std::string::npos) continue;
         // Invalid UTF-8 from a log line must not kill the channel: replace it.
-        out << Handle(line).dump(-1, ' ', false, Json::error_handler_t::replace) << '\n';
+        out << (handler ? handler(line) : Handle(line)).dump(-1, ' ', false, Json::error_handler_t::replace) << '\n';
         out.flush();
     }
 }

@@ -38,7 +38,9 @@ public:
     Json StateValue(const std::string& path);
 
     // Reads commands until end of input or until stopRequested() turns true; answers each.
-    void Serve(std::istream& in, std::ostream& out, const std::function<bool()>& stopRequested);
+    // handler, when given, stands in for Handle (the recorder wraps it).
+    void Serve(std::istream& in, std::ostream& out, const std::function<bool()>& stopRequested,
+               const std::function<Json(const std::string& line)>& handler = nullptr);
 
 private:
     std::map<std::string, Command> mCommands;

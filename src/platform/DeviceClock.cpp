@@ -11,6 +11,11 @@ DeviceClock& DeviceClock::GetInstance() {
 }
 
 int64_t DeviceClock::NowUtcMs() const {
+    if (mHeld.load(std::memory_order_acquire)) return mHeldMs.load(std::memory_order_relaxed);
+    return UnheldUtcMs();
+}
+
+int64_t DeviceClock::UnheldUtcMs() const {
     if (mManual.load(std::memory_order_acquire)) return mManualMs.load(std::memory_order_relaxed);
     auto now = std::chrono::system_clock::now().time_since_epoch();
     return std::chrono::duration_cast<std::chrono::milliseconds>(now).count() +
@@ -26,6 +31,16 @@ void DeviceClock::UseManualClock(int64_t utcMs) {
     mManualMs.store(utcMs, std::memory_order_relaxed);
     mAdvanceRemainder = 0.0;
     mManual.store(true, std::memory_order_release);
+}
+
+void DeviceClock::Skip(int64_t ms) {
+    if (IsManual()) mManualMs.fetch_add(ms, std::memory_order_relaxed);
+    else mSkewMs.fetch_add(ms, std::memory_order_relaxed);
+}
+
+void DeviceClock::Hold(int64_t utcMs) {
+    mHeldMs.store(utcMs, std::memory_order_relaxed);
+    mHeld.store(true, std::memory_order_release);
 }
 
 void DeviceClock::Advance(double seconds) {

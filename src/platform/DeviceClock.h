@@ -25,12 +25,23 @@ public:
     void UseManualClock(int64_t utcMs);
     void Advance(double seconds);
     bool IsManual() const { return mManual.load(std::memory_order_acquire); }
+    // Time travel: the clock jumps ms forward (or back) and keeps its kind (the skew grows, or
+    // the pinned reading moves).
+    void Skip(int64_t ms);
+
+    // Record and replay: while held, every read returns the held reading, so that the reads of a
+    // frame agree and a recording can give them back. UnheldUtcMs is the clock without the hold.
+    void Hold(int64_t utcMs);
+    void Release() { mHeld.store(false, std::memory_order_release); }
+    int64_t UnheldUtcMs() const;
 
 private:
     DeviceClock() = default;
     std::atomic<bool> mManual{false};
     std::atomic<int64_t> mSkewMs{0};
     std::atomic<int64_t> mManualMs{0};
+    std::atomic<bool> mHeld{false};
+    std::atomic<int64_t> mHeldMs{0};
     double mAdvanceRemainder = 0.0;
 };
 

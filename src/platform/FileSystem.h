@@ -43,6 +43,7 @@ public:
 
 protected:
     friend class AtomicWriteBatch;
+    friend class SaveJournal;
     // Writes bytes to an open descriptor; the failure-injection point for tests.
     virtual bool WriteAll(int fd, std::string_view bytes);
     // Flushes a directory, so that renames in it survive a power cut.

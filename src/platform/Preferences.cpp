@@ -62,21 +62,20 @@ void Preferences::Load(const std::string& path) {
 bool Preferences::Save() {
     if (mPath.empty()) return false;
     AtomicWriteBatch batch;
-    size_t entry = SaveInto(batch);
-    return batch.Commit()[entry];
+    SaveInto(batch);
+    return batch.Commit().ok;
 }
 
-size_t Preferences::SaveInto(AtomicWriteBatch& batch) const {
+void Preferences::SaveInto(AtomicWriteBatch& batch) const {
     nlohmann::json document = nlohmann::json::object();
     for (const auto& [key, value] : mValues) {
         if (auto* text = std::get_if<std::string>(&value)) document[key] = {{"s", *text}};
         else document[key] = {{"f", std::get<float>(value)}};
     }
     std::string text = document.dump(1, '\t', false, nlohmann::json::error_handler_t::replace);
-    // The file and its last good copy, flushed together.
-    size_t entry = batch.Add(mPath, text);
+    // The file and its last good copy, in the same set.
+    batch.Add(mPath, text);
     batch.Add(BackupPath(mPath), text);
-    return entry;
 }
 
 bool Preferences::HasKey(const std::string& key) const { return mValues.count(key) != 0; }

@@ -20,9 +20,8 @@ public:
     void Load(const std::string& path);
     // Writes every value; false (logged) when the write failed, the old file is then intact.
     bool Save();
-    // The same writes as part of a larger batch (a save of several files flushed together);
-    // returns the index of the file's entry, whose result Commit reports. Needs a loaded path.
-    size_t SaveInto(AtomicWriteBatch& batch) const;
+    // The same writes as part of a larger set (a save point committed as one). Needs a loaded path.
+    void SaveInto(AtomicWriteBatch& batch) const;
     bool HasPath() const { return !mPath.empty(); }
 
     bool HasKey(const std::string& key) const;

@@ -250,8 +250,14 @@ void ElementControllerBase::OnVaildTap() {
     if (mElementRuntimeDataBase->mCurTapTimes() == 1) CheckEventTrigger(EventTriggerType::FIRST_CLICKED);
     CheckAddRuntimeData();
     CheckEventTrigger(EventTriggerType::CLICKED);
-    if (endsCoolDown && !mElementRuntimeDataBase->mCoolDownEndClicked() && mElementRuntimeDataBase->mCoolDown() <= 0)
-        OnCoolDownEndTap();
+    if (endsCoolDown) {
+        // Told for every kind, also when a CLICKED event of this tap already started the next
+        // cool-down: that one keeps its own mark, to be told at the tap after it.
+        if (!mElementRuntimeDataBase->mCoolDownEndClicked() && mElementRuntimeDataBase->mCoolDown() <= 0)
+            OnCoolDownEndTap();
+        else
+            CheckEventTrigger(EventTriggerType::COOL_DOWN_END_CLICKED);
+    }
     if (element.everyTapRewordId && !element.everyTapRewordId->empty())
         SendReward(StaticDataInterface::RewardInfo().GetData(*element.everyTapRewordId));
 }
@@ -281,7 +287,13 @@ void ElementControllerBase::Update(float dt) {
 void ElementControllerBase::UpdateCoolDownState() {
     if (!IsElementActive() || mElementRuntimeDataBase->mCoolDown() == 0) return;
     double now = static_cast<double>(WorldTimeManager::GetInstance().GetNowTimeSecond());
-    mElementRuntimeDataBase->mCoolDown(static_cast<float>(mElementRuntimeDataBase->mCoolDownStartTime() - now));
+    float left = static_cast<float>(mElementRuntimeDataBase->mCoolDownStartTime() - now);
+    if (left > mElementRuntimeDataBase->mCoolDown()) {
+        // The clock went back: what is left never grows, and the end moves with the clock.
+        left = mElementRuntimeDataBase->mCoolDown();
+        mElementRuntimeDataBase->mCoolDownStartTime(now + left);
+    }
+    mElementRuntimeDataBase->mCoolDown(left);
     if (mElementRuntimeDataBase->mCoolDown() <= 0) CoolDownEnd();
     CheckAddRuntimeData();
 }
@@ -306,6 +318,12 @@ void ElementControllerBase::OnDead(bool isDelay) {
     if (!IsElementActive()) return;
     CheckEventTrigger(EventTriggerType::DEAD);
     if (!isDelay) SetElementActive(false);
+    // A delayed switch-off waits for the view's bar animation; the recorded state is switched
+    // off now, so that a save before the animation ends never stores the dead element alive.
+    else if (mElementRuntimeDataBase) mElementRuntimeDataBase->mActive(false);
+    // Recorded, so that the death (and its one reward) outlives the map: a stall sold out from
+    // the start dies as it is built.
+    CheckAddRuntimeData();
     IsDead = true;
     const ElementDataBase& element = *mElementDataBase;
     if (element.finishedTapRewordId && !element.finishedTapRewordId->empty())

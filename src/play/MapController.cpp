@@ -102,14 +102,15 @@ void MapController::Start() {
     SchedulerManager& scheduler = SchedulerManager::GetInstance();
     mRecoveryPlayerPropertyTimer = scheduler.Scheduler(Callback::Bind<&MapController::RefreshPlayerProperty>(this), 0, -1);
     mBuffRefreshTimer = scheduler.Scheduler(Callback::Bind<&MapController::RefreshBuff>(this), 1.0f, -1);
-    mSaveMapDataTimer = scheduler.Scheduler(Callback::Bind<&MapController::OnSaveMapDataTimer>(this), GameConfig::SAVE_DATA_INTERVAL_TIME, -1);
+    mSavePoints.Start();
     mUpdateWorldTimeTimer =
         scheduler.Scheduler(Callback::Bind<&MapController::OnUpdateWorldTimeTimer>(this), GameConfig::UPDATE_WORLD_TIME_INTERVAL_TIME, -1);
 }
 
 void MapController::OnDestroy() {
     SchedulerManager& scheduler = SchedulerManager::GetInstance();
-    for (Callback* timer : {&mSaveMapDataTimer, &mRecoveryPlayerPropertyTimer, &mBuffRefreshTimer, &mUpdateWorldTimeTimer, &mCheckSaveDataTimer}) {
+    mSavePoints.Stop();
+    for (Callback* timer : {&mRecoveryPlayerPropertyTimer, &mBuffRefreshTimer, &mUpdateWorldTimeTimer}) {
         if (*timer) scheduler.RemoveScheduler(*timer);
         *timer = Callback();
     }
@@ -122,8 +123,6 @@ void MapController::OnDestroy() {
     }
     if (gCurrent == this) gCurrent = nullptr;
 }
-
-void MapController::OnSaveMapDataTimer() { CheckSaveData(false); }
 
 void MapController::OnUpdateWorldTimeTimer() {
     if (GetNode() && GetNode()->ActiveInHierarchy()) RefreshWorldTime();
@@ -150,7 +149,7 @@ void MapController::UpdateShownCoolDowns() {
     if (ChildMapController* current = GetCurActiveChildMapCtrl()) current->UpdateCoolDownStates();
 }
 
-void MapController::OnQuit() { CheckSaveData(true); }
+bool MapController::OnQuit() { return CheckSaveData(true); }
 
 // --- the loaded map ---
 
@@ -186,7 +185,7 @@ void MapController::LoadMap(const std::string& requestedMapId, const std::string
     // and store it before the load's save.
     if (storePosition || mapId != requestedMapId || childMapId != requestedChildMapId)
         MapDataManager::GetInstance().UpdateMapPos(mapId, childMapId);
-    EventExecManager::GetInstance().InitManager([this] { OnAllEventsFinished(); });
+    EventExecManager::GetInstance().InitManager([this] { mSavePoints.OnAllEventsFinished(); });
     CheckSaveData(true);
     BuildChildMaps(childMapId);
     OnMapLoaded();
@@ -245,6 +244,20 @@ void MapController::PlayMapMusic() {
     if (AudioManager* audio = AudioManager::GetInstance()) audio->PlayBgMusic(std::string(Config::SOUND_RES_PATH_ROOT) + file, true, 1.0f);
 }
 
+bool MapController::RebuildChildMaps() {
+    if (mMoveRunning || !MapDataManager::GetInstance().GetMapStaticData()) return false;
+    for (const auto& entry : mChildMapCtrls)
+        if (Node* view = entry.second->GetNode()) {
+            view->Hide();
+            view->Destroy();
+        }
+    std::string childMapId = MapDataManager::GetInstance().GetChildMapId();
+    ResolveChildMapId(childMapId);
+    BuildChildMaps(childMapId);
+    UpdateEnterMainCityButton();
+    return true;
+}
+
 void MapController::DestroyMap() {
     if (IEventWidgetHost* widgets = EventExecManager::GetInstance().GetWidgetHost()) widgets->HideBubbleText();
     for (const auto& entry : mChildMapCtrls)
@@ -281,42 +294,6 @@ void MapController::UpdateEnterMainCityButton() {
 }
 
 // --- saves and recovery ---
-
-void MapController::OnAllEventsFinished() {
-    if (mCheckSaveDataTimer) return;
-    mCheckSaveDataTimer = SchedulerManager::GetInstance().SchedulerOnce(Callback::Bind<&MapController::OnCheckSaveDataTimer>(this), 0);
-}
-
-void MapController::OnCheckSaveDataTimer() {
-    mCheckSaveDataTimer = Callback();
-    CheckSaveData(false);
-}
-
-void MapController::CheckSaveData(bool force) {
-    EventExecManager& events = EventExecManager::GetInstance();
-    if (events.IsExecutingEvent()) {
-        platform::LogInfo("存档忽略：正在执行事件");
-        return;
-    }
-    if (!force) {
-        if (!events.IsInited()) {
-            platform::LogInfo("存档忽略：事件管理器未初始化");
-            return;
-        }
-        // A clock set back makes the difference negative: that counts as time gone by, so
-        // saving goes on until the clock has caught up.
-        int64_t elapsed = Utils::DateTimeNow() - mLastSaveMapTime;
-        if (elapsed >= 0 && static_cast<float>(elapsed) < GameConfig::SAVE_DATA_INTERVAL_TIME * 1000.0f) {
-            platform::LogInfo("存档忽略：时间小于最小间隔");
-            return;
-        }
-    }
-    mLastSaveMapTime = Utils::DateTimeNow();
-    MapDataManager& data = MapDataManager::GetInstance();
-    data.SaveMapData();
-    data.SaveGlobalMapData();
-    UserModel::GetInstance().SaveData();
-}
 
 void MapController::RefreshPlayerProperty() {
     float dt = SchedulerManager::GetInstance().FrameTime();
@@ -493,6 +470,8 @@ void MapController::StartMapMove(const std::string& mapId, const std::string& ch
         std::shared_ptr<const MapData> leaving = data.GetMapStaticData();
         if (leaving && leaving->resetType == MapResetType::EXIT_RESET) {
             std::string leavingId = data.GetMapId();
+            // The player's gains on the map are saved before the reset saves the map alone.
+            CheckSaveData(true);
             data.ResetMapData(leaving->resetContentType);
             UserModel::GetInstance().ClearExploreMaps(leavingId);
         } else {
@@ -769,6 +748,7 @@ void MapController::FillAutomationState(platform::Json& state) const {
     platform::Json tips = platform::Json::array();
     for (const auto& [type, text] : mRecentTips) tips.push_back({{"type", std::string(EnumName(type))}, {"text", text}});
     state["tips"] = std::move(tips);
+    mSavePoints.FillAutomationState(state);
     state["last_battle_time"] = mLastBattleTime;
     state["last_collect_time"] = mLastCollectTime;
     mFeedback.FillAutomationState(state);

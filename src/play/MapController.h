@@ -22,6 +22,7 @@
 #include "events/IEventMapHost.h"
 #include "platform/ui/Geometry.h"
 #include "play/MapFeedback.h"
+#include "play/SavePoints.h"
 #include "shell/Callback.h"
 #include "shell/IMessageHandler.h"
 
@@ -52,6 +53,9 @@ public:
     // --- the loaded map ---
     void LoadMap(const std::string& mapId, const std::string& childMapId);
     void DestroyMap();
+    // Live reload: builds the child maps again from the map data now held, keeping the shown
+    // child map and the runtime state. False (nothing done) while a move runs.
+    bool RebuildChildMaps();
     ChildMapController* GetCurActiveChildMapCtrl() const;
     ChildMapController* GetChildMapCtrl(const std::string& childMapId) const;
     const std::vector<std::pair<std::string, ChildMapController*>>& GetChildMapCtrls() const { return mChildMapCtrls; }
@@ -70,12 +74,15 @@ public:
     bool IsMoving() const { return mMoveRunning; }
 
     // --- saves and recovery ---
-    void CheckSaveData(bool force);
+    // False only when a save was attempted and not written (SavePoints).
+    bool CheckSaveData(bool force) { return mSavePoints.CheckSaveData(force); }
+    SavePoints& Saves() { return mSavePoints; }
     void RefreshPlayerProperty();
     // A valid tap on a monster: hit points, attack and defence pause their recovery.
     void OnPlayerBattle();
     void OnFocusChanged(bool focused);
-    void OnQuit();
+    // The quit's save; false when it was not written.
+    bool OnQuit();
 
     // --- buffs ---
     void AddBuff(const std::string& buffId) override;
@@ -124,9 +131,6 @@ private:
     BuffController* FindBuff(const std::string& buffId) const;
     BuffController* CreateBuff(const StaticData::Static_Buff_t& row);
     void LayoutBuffs();
-    void OnAllEventsFinished();
-    void OnCheckSaveDataTimer();
-    void OnSaveMapDataTimer();
     void OnUpdateWorldTimeTimer();
     // Starts a world clock refresh whose end resyncs the shown child map's cool-downs.
     void RefreshWorldTime();
@@ -155,14 +159,12 @@ private:
     std::vector<std::pair<std::string, ChildMapController*>> mChildMapCtrls;
     std::vector<std::pair<std::string, BuffController*>> mBuffCtrls;
 
-    Callback mSaveMapDataTimer;
-    int64_t mLastSaveMapTime = 0;
+    SavePoints mSavePoints;
     Callback mRecoveryPlayerPropertyTimer;
     float mLastBattleTime = 0;
     float mLastCollectTime = 0;
     Callback mBuffRefreshTimer;
     Callback mUpdateWorldTimeTimer;
-    Callback mCheckSaveDataTimer;
 
     // The last tips shown, newest last, for the automation state.
     static constexpr size_t kTipHistory = 8;

@@ -19,6 +19,9 @@ using platform::Json;
 
 namespace {
 
+// The exit status of a run whose quit save could not be written.
+constexpr int kSaveFailedExitCode = 3;
+
 MapController& RequireMap() {
     MapController* map = MapController::Current();
     if (!map) throw AutomationError("no map screen");
@@ -69,8 +72,9 @@ void RegisterPlayStartup(Game& game) {
     game.AddFocusListener([](bool focused) {
         if (MapController* map = MapController::Current()) map->OnFocusChanged(focused);
     });
-    game.AddQuitListener([] {
-        if (MapController* map = MapController::Current()) map->OnQuit();
+    game.AddQuitListener([&game] {
+        // A quit whose save was not written says so in its exit status.
+        if (MapController* map = MapController::Current(); map && !map->OnQuit()) game.App().SetFailureExitCode(kSaveFailedExitCode);
     });
 
     auto& automation = game.App().Automation();

@@ -1,9 +1,12 @@
 #include "player/UserModel.h"
 
+#include <algorithm>
+
 
 #include "data/StaticDataInterface.h"
 #include "map/BinarySerializeOpt.h"
 #include "map/MapDataHepler.h"
+#include "platform/AtomicWriteBatch.h"
 #include "platform/FileSystem.h"
 #include "platform/Log.h"
 #include "player/IRewardPresenter.h"
@@ -131,6 +134,7 @@ bool UserModel::UpdateProperty(Type type, OperatorType operatorType, int32_t num
         return true;
     }
 
+    const bool hadProducer = HasIncomeProducer();
     switch (type) {
         case Type::HP: hp = curHp = result; break;
         case Type::ATTACK: attack = curAttack = result; break;
@@ -151,6 +155,8 @@ bool UserModel::UpdateProperty(Type type, OperatorType operatorType, int32_t num
             *field = result;
         }
     }
+    // Income accrues from the moment something produces, not from the start of the game.
+    if (!hadProducer && HasIncomeProducer()) lastGetWardHouseTime = WorldTimeManager::GetInstance().GetNowTimeSecond();
     isChanged = true;
     Emit(Constant::MSG_UPDATE_PROPERTY_NOTIFY);
     return true;
@@ -193,14 +199,31 @@ void UserModel::UpdateMapPos(const std::string& mapId, const std::string& childM
 }
 
 bool UserModel::UpdateExploreMaps(const std::string& mapId, const std::string& childMapId) {
-    exploreMapIDs[mapId].push_back(childMapId);
+    // Each child map once: the list says where the player has been, not how often.
+    std::vector<std::string>& explored = exploreMapIDs[mapId];
+    if (std::find(explored.begin(), explored.end(), childMapId) != explored.end()) return false;
+    explored.push_back(childMapId);
     isChanged = true;
     return true;
 }
 
 void UserModel::ClearExploreMaps(const std::string& mapId) {
     auto it = exploreMapIDs.find(mapId);
-    if (it != exploreMapIDs.end()) it->second.clear();
+    if (it == exploreMapIDs.end() || it->second.empty()) return;
+    it->second.clear();
+    isChanged = true;
+}
+
+bool UserModel::DropRepeatedExploreMaps() {
+    bool dropped = false;
+    for (auto& [mapId, explored] : exploreMapIDs) {
+        std::vector<std::string> once;
+        for (const std::string& childMapId : explored)
+            if (std::find(once.begin(), once.end(), childMapId) == once.end()) once.push_back(childMapId);
+        dropped = dropped || once.size() != explored.size();
+        explored = std::move(once);
+    }
+    return dropped;
 }
 
 void UserModel::AddBuff(const std::string& buffId, int64_t startTime) {
@@ -291,6 +314,8 @@ void UserModel::InitUserData() {
         return;
     }
     LoadFrom(*loaded.record);
+    // Saves of earlier versions repeated an entry at every visit.
+    if (DropRepeatedExploreMaps()) isChanged = true;
     if (loaded.fromBackup) {
         // Put a readable user_data back at once: until then a restart would find no good save.
         isChanged = true;
@@ -298,21 +323,31 @@ void UserModel::InitUserData() {
     }
 }
 
-void UserModel::SaveData() {
+bool UserModel::SaveData() {
+    platform::AtomicWriteBatch batch;
+    SaveInto(batch);
+    return batch.Commit().ok;
+}
+
+void UserModel::SaveInto(platform::AtomicWriteBatch& batch) {
     if (!isChanged) return;
     platform::LogInfo("保存玩家数据开始");
     UserSaveData data;
 #define X(field) data.field = field;
     TAPMARCH_USER_FIELDS(X)
 #undef X
-    platform::FileSystem::GetInstance().CreateDirectories(Config::SAVE_DATA_ROOT);
-    if (!BinarySerializeOpt::XmlserializeWithBackup(SaveFilePath(), BackupFilePath(), data)) {
-        // The previous file is intact; keep the change mark so that the next save tries again.
-        platform::LogError("保存玩家数据失败");
-        return;
-    }
-    platform::LogInfo("保存玩家数据完成");
-    isChanged = false;
+    if (!BinarySerializeOpt::XmlserializeWithBackup(batch, SaveFilePath(), BackupFilePath(), data)) return;
+    // A change made before the commit is told is in the set too: the set is written at once.
+    batch.OnCommitted([this](bool ok) {
+        if (!ok) {
+            // The previous file is intact; the mark stays so that the next save tries again.
+            platform::LogWarning("此类无法转换成xml " + std::string(UserSaveData::kXmlName) + ",cannot write " + SaveFilePath());
+            platform::LogError("保存玩家数据失败");
+            return;
+        }
+        platform::LogInfo("保存玩家数据完成");
+        isChanged = false;
+    });
 }
 
 void UserModel::ResetUserData() {

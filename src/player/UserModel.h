@@ -12,6 +12,9 @@
 #include "map/OrderedDictionary.h"
 
 struct UserSaveData;
+namespace platform {
+class AtomicWriteBatch;
+}
 
 class UserModel : public IMapPlayerModel, public ITextPlayerSource {
 public:
@@ -21,8 +24,11 @@ public:
     // writing the restored record back at once); a first run (or no readable copy) starts from
     // the configured start values.
     void InitUserData();
-    // Writes "user_data" (and refreshes its backup) when something changed since the last save.
-    void SaveData();
+    // Writes "user_data" (and refreshes its backup) when something changed since the last save,
+    // as a set of its own; false when it was not written.
+    bool SaveData();
+    // The same files into a save point's set; the change mark clears when the set is committed.
+    void SaveInto(platform::AtomicWriteBatch& batch);
     // After all progress was deleted: back to the first-run state, start values included.
     void ResetUserData() override;
 
@@ -31,17 +37,24 @@ public:
     bool IsPropertyEnough(PlayerPropertyType type, int32_t number);
     // Applies the operator with number; results below 0 are 0, current values stay within their
     // maximum, and a changed maximum refills its current value. Emits the property messages.
+    // The change that gives the warehouse its first producing rate starts its collection clock.
     bool UpdateProperty(PlayerPropertyType type, OperatorType operatorType, int32_t number) override;
 
     int32_t GetPorpCount(const std::string& propId) override;
     bool UpdateProp(const std::string& propId, OperatorType operatorType, int32_t number) override;
+
+    // Some warehouse rate (AUTO_FOOD, AUTO_STONE, AUTO_WOOD, AUTO_IRON, AUTO_GOLD) is above 0.
+    bool HasIncomeProducer() const { return autoFood > 0 || autoStone > 0 || autoWood > 0 || autoIron > 0 || autoGold > 0; }
 
     // 1 for a building that has no entry.
     int32_t GetBuildingLevel(const std::string& buildingID) override;
     bool UpdateBuilding(const std::string& buildingId, OperatorType operatorType, int32_t number);
 
     void UpdateMapPos(const std::string& mapId, const std::string& childMapId) override;
+    // Adds the child map to the map's explored list unless it is there; true when added.
     bool UpdateExploreMaps(const std::string& mapId, const std::string& childMapId);
+    // Keeps the first of each repeated entry of the explored lists; true when any went.
+    bool DropRepeatedExploreMaps();
     void ClearExploreMaps(const std::string& mapId) override;
 
     // Starts a buff (applying its property amounts once) or restarts its time.

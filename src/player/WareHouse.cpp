@@ -1,10 +1,6 @@
 #include "player/WareHouse.h"
 
-#include <string>
-#include <vector>
-
 #include "data/StaticDataInterface.h"
-#include "platform/Log.h"
 #include "player/UserModel.h"
 #include "shell/Utils.h"
 
@@ -23,28 +19,12 @@ size_t WareHouse::RowOfRate(PlayerPropertyType type) {
 WareHouse::RowFloats WareHouse::ReadRates(UserModel& user) {
     RowFloats rates{};
     for (size_t row = 0; row < ROW_COUNT; ++row)
-        rates[row] += static_cast<float>(user.GetPropertyNumber(GameConfig::LEAVE_AUTO_PLAYER_PROPERTY_TYPE[row]));
-
-    const StaticUpGrade& table = StaticDataInterface::UpGradeInfo();
-    std::vector<std::string> types;
-    std::vector<std::string> numbers;
-    for (const auto& [buildingId, level] : user.buildings) {
-        const auto* row = table.GetDataByID(buildingId, level);
-        if (!row) {
-            platform::LogWarning("warehouse: building " + buildingId + " level " + std::to_string(level) +
-                                 " has no upgrade row; it adds no income");
-            continue;
-        }
-        types.clear();
-        numbers.clear();
-        Utils::ParseStrings(row->getPropertyTypes, types, ';');
-        Utils::ParseStrings(row->getPropertyNumbers, numbers, ';');
-        for (size_t i = 0; i < types.size() && i < numbers.size(); ++i) {
-            size_t target = RowOfRate(static_cast<PlayerPropertyType>(Utils::IntParseByString(types[i])));
-            if (target < ROW_COUNT) rates[target] += static_cast<float>(Utils::IntParseByString(numbers[i]));
-        }
-    }
+        rates[row] = static_cast<float>(user.GetPropertyNumber(GameConfig::LEAVE_AUTO_PLAYER_PROPERTY_TYPE[row]));
     return rates;
+}
+
+int32_t WareHouse::ShownIncome(float ratePerHour, int32_t seconds, int32_t cap) {
+    return static_cast<int32_t>(PendingIncome(ratePerHour, seconds, cap));
 }
 
 WareHouse::RowInts WareHouse::ReadCaps() {

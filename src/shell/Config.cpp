@@ -19,6 +19,8 @@ void Config::Setup(const platform::AppPaths& paths, const platform::DeploymentSe
         {"REVIEW_REQUEST_FAILURE", &REVIEW_REQUEST_FAILURE}, {"REVIEW_LAUNCH_FAILURE", &REVIEW_LAUNCH_FAILURE},
     };
     for (const auto& [key, value] : deploymentSettings) *value = settings.Get(key);
+    const std::string debugTools = settings.Get("DEBUG_TOOLS", "off");
+    DEBUG_TOOLS = debugTools == "on" || debugTools == "true" || debugTools == "1";
 
     PACKAGED_ROOT = paths.packagedDir + "/";
     DATA_ROOT = paths.dataDir + "/";

@@ -50,6 +50,10 @@ struct Config {
     static inline std::string REVIEW_REQUEST_FAILURE;
     static inline std::string REVIEW_LAUNCH_FAILURE;
 
+    // The inspector overlay (F12) and the author tools: DEBUG_TOOLS = on in settings.ini, or
+    // --debug-tools. Off in a player's build.
+    static inline bool DEBUG_TOOLS = false;
+
     // Directories, each ending in "/".
     static inline std::string PACKAGED_ROOT;
     static inline std::string DATA_ROOT;

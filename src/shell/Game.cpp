@@ -8,6 +8,7 @@
 #include "platform/Log.h"
 #include "platform/Preferences.h"
 #include "platform/Random.h"
+#include "platform/SaveJournal.h"
 #include "platform/audio/AudioDevice.h"
 #include "platform/tween/TweenManager.h"
 #include "platform/ui/PictureSignature.h"
@@ -46,8 +47,11 @@ int Game::Main(const std::vector<std::string>& args, std::vector<StartHook> star
     // Temporary files of writes that a crash or kill cut short; the files they were to replace are intact.
     if (int removed = platform::FileSystem::GetInstance().RemoveTemporaryFiles(Config::DATA_ROOT))
         platform::LogWarning("removed " + std::to_string(removed) + " temporary files of interrupted writes");
+    // A save that a crash cut short after its commit is completed before anything reads a file.
+    platform::SaveJournal::GetInstance().Open(Config::DATA_ROOT);
     // The player's switches and the per-map start times; read once, before any service starts.
     platform::Preferences::GetInstance().Load(Config::DATA_ROOT + "preferences.json");
+    if (options->debugTools) Config::DEBUG_TOOLS = true;
     if (options->seed) platform::Random::GetInstance().Seed(*options->seed);
     platform::LogInfo("tapmarch " + std::string(Config::VERSION) + " data " + paths.dataDir + ", assets " +
                       paths.packagedDir + ", seed " + std::to_string(platform::Random::GetInstance().GetSeed()));
@@ -89,6 +93,10 @@ void Game::Pointer(const platform::PointerEvent& event) { mUi.Pointer(event); }
 
 void Game::FocusChanged(bool focused) {
     for (const auto& listener : mFocusListeners) listener(focused);
+}
+
+void Game::Key(const platform::KeyEvent& event) {
+    for (const auto& listener : mKeyListeners) listener(event);
 }
 
 void Game::Stop() {

@@ -29,6 +29,8 @@ public:
     // before the scene ends; the map screen saves there.
     void AddFocusListener(std::function<void(bool focused)> listener) { mFocusListeners.push_back(std::move(listener)); }
     void AddQuitListener(std::function<void()> listener) { mQuitListeners.push_back(std::move(listener)); }
+    // Told every key press and typed text (the author tools' shortcut and console).
+    void AddKeyListener(std::function<void(const platform::KeyEvent&)> listener) { mKeyListeners.push_back(std::move(listener)); }
 
     void Start(platform::Application& app) override;
     void Frame(float dt) override;
@@ -38,6 +40,7 @@ public:
     void Pointer(const platform::PointerEvent& event) override;
     void Stop() override;
     void FocusChanged(bool focused) override;
+    void Key(const platform::KeyEvent& event) override;
 
 private:
     void RegisterAutomation();
@@ -45,6 +48,7 @@ private:
     std::vector<StartHook> mStartHooks;
     std::vector<std::function<void(bool)>> mFocusListeners;
     std::vector<std::function<void()>> mQuitListeners;
+    std::vector<std::function<void(const platform::KeyEvent&)>> mKeyListeners;
     platform::Application* mApp = nullptr;
     platform::SceneManager mScenes;
     InitializerComponent mInitializer;

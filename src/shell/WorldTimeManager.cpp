@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <system_error>
 
+#include "platform/InputJournal.h"
 #include "platform/Log.h"
 #include "platform/UdpClient.h"
 #include "shell/Config.h"
@@ -88,7 +89,22 @@ bool WorldTimeManager::UpdateWorldTime(std::function<void()> onFinished) {
 }
 
 void WorldTimeManager::Update() {
-    if (mUpdating && isFinished()) FinishUpdate();
+    if (!mUpdating) return;
+    // The query's result is an input from outside: recorded as it arrives, and in a replay taken
+    // from the recording at the same frame instead of asking the network.
+    platform::InputJournal& journal = platform::InputJournal::GetInstance();
+    if (journal.Replaying()) {
+        std::optional<nlohmann::json> result = journal.NetworkResult("world_time");
+        if (!result) return;
+        offsetTime.store(result->value("offset_ms", int64_t{0}), std::memory_order_release);
+        networkTime.store(result->value("network_time", kUnset), std::memory_order_release);
+        isGetNetworkDone.store(true, std::memory_order_release);
+        FinishUpdate();
+        return;
+    }
+    if (!isFinished()) return;
+    journal.RecordNetworkResult("world_time", {{"offset_ms", GetOffsetTime()}, {"network_time", networkTime.load(std::memory_order_acquire)}});
+    FinishUpdate();
 }
 
 void WorldTimeManager::FinishUpdate() {
@@ -104,6 +120,7 @@ void WorldTimeManager::FinishUpdate() {
 }
 
 void WorldTimeManager::GetNetworkTime() {
+    if (platform::InputJournal::GetInstance().Replaying()) return;  // the result comes from the recording
     if (!Config::NTP_CHECK_ENBALE) {
         networkTime.store(GetLocalTime().clockMs, std::memory_order_release);
         platform::LogInfo("未开启NTP时间校验，默认使用本地时间");

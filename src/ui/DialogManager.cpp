@@ -121,6 +121,8 @@ void DialogManager::CreateDialog(const std::string& dialogRes, std::optional<Dia
         return;
     }
     dialog->SetParameter(std::move(parameters));
+    // Tips about the map do not stay over a dialog that opens over it.
+    floatingTips.Clear();
     layer->AddChild(clone);
     createdDialogs.emplace_back(key, dialog->Self());
     LogInfo("create dialog:" + dialogRes);

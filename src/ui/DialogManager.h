@@ -14,6 +14,7 @@
 #include "player/IRewardPresenter.h"
 #include "shell/PlayerPropertyType.h"
 #include "ui/BaseDialog.h"
+#include "ui/FloatingTipStack.h"
 
 namespace platform::ui {
 class Node;
@@ -65,6 +66,8 @@ public:
     PopDialog* GetPopDialog() const { return popDialog.lock().get(); }
     LogDialog* GetLogDialog() const { return logDialog.lock().get(); }
     RewardDialog* GetRewardDialog() const { return rewardDialog.lock().get(); }
+    // The floating tips of the tip and reward overlays; cleared when a dialog opens.
+    FloatingTipStack& FloatingTips() { return floatingTips; }
 
 private:
     DialogManager() = default;
@@ -80,4 +83,5 @@ private:
     std::weak_ptr<PopDialog> popDialog;
     std::weak_ptr<LogDialog> logDialog;
     std::weak_ptr<RewardDialog> rewardDialog;
+    FloatingTipStack floatingTips;
 };

@@ -8,6 +8,8 @@
 
 #include "data/GameCommonFunction.h"
 #include "data/StaticDataInterface.h"
+#include "events/EventExecManager.h"
+#include "events/IEventWidgetHost.h"
 #include "platform/tween/Sequence.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Node.h"
@@ -15,6 +17,7 @@
 #include "player/UserModel.h"
 #include "services/AudioManager.h"
 #include "shell/Config.h"
+#include "shell/GameConfig.h"
 #include "shell/Constant.h"
 #include "shell/MessageManager.h"
 #include "shell/Utils.h"
@@ -29,6 +32,7 @@ namespace {
 using Type = PlayerPropertyType;
 
 constexpr const char* kNotOpenYet = "随后续主线剧情开放";
+constexpr const char* kAlreadyInMainCity = "你已经在主城了";
 
 // The model's fields behind the five shown values, in the order of GameDialog::ShownTroops.
 struct TroopFields {
@@ -131,9 +135,12 @@ void GameDialog::MessageCallbackHandler(const std::string& route, const MessageP
         for (size_t i = 0; i < kTroops.size(); ++i) {
             if (amounts[i] > 0)
                 *shown[i] = Utils::CompareNumber(0.0f, static_cast<float>(user.*kTroops[i].maximum), *shown[i] + amounts[i]);
-            // Written straight into the model: the recovery marks nothing changed and sends nothing.
-            if (*shown[i] != static_cast<float>(user.*kTroops[i].current))
-                user.*kTroops[i].current = static_cast<int32_t>(std::trunc(*shown[i]));
+            // Written straight into the model without a message; marked, so that the save keeps it.
+            const auto recovered = static_cast<int32_t>(std::trunc(*shown[i]));
+            if (recovered != user.*kTroops[i].current) {
+                user.*kTroops[i].current = recovered;
+                user.isChanged = true;
+            }
         }
         UpdateProperty();
     }
@@ -218,16 +225,27 @@ void GameDialog::ButtonEvent(const std::string& parameter) {
     else if (parameter == "Battle") SwitchTab(TAB_BATTLE, mBattleDialog);
     else if (parameter == "Map") DialogManager::GetInstance().CreateDialog(root + "MapDialog.prefab");
     else if (parameter == "Settings") DialogManager::GetInstance().CreateDialog(root + "SettingDialog.prefab");
-    else if (parameter == "MainCity")
-        EngineHelper::AddPopDialog(
-            "是否回到主城？", [] { MessageManager::GetInstance().EmitMessage(Constant::MSG_ENTER_MAIN_CITY_NOTIFY); }, [] {});
+    else if (parameter == "MainCity") AskEnterMainCity();
     else if (parameter == "Shop" || parameter == "Hero") EngineHelper::AddPopDialog(kNotOpenYet, [] {}, nullptr);
+}
+
+void GameDialog::AskEnterMainCity() {
+    const UserModel& user = UserModel::GetInstance();
+    if (user.curMapId == GameConfig::MAIN_CITY_MAP_ID && user.curChildMapId == GameConfig::MAIN_CITY_CHILD_ID) {
+        EngineHelper::AddTipDialog(kAlreadyInMainCity);
+        return;
+    }
+    EngineHelper::AddPopDialog(
+        "是否回到主城？", [] { MessageManager::GetInstance().EmitMessage(Constant::MSG_ENTER_MAIN_CITY_NOTIFY); }, [] {});
 }
 
 void GameDialog::SwitchTab(int index, Node* panelTemplate) {
     Node* screen = GetNode();
     if (index == mSelectIndex || IsCreateDialog || !screen || !panelTemplate) return;
     IsCreateDialog = true;
+    // Speech bubbles belong to the page they point into: the map's and the top bar's go with it.
+    if (IEventWidgetHost* widgets = EventExecManager::GetInstance().GetWidgetHost()) widgets->HideBubbleText();
+    if (auto* bubble = mBubbleWidgetCtrl ? mBubbleWidgetCtrl->GetBehaviour<WidgetControllerBubble>() : nullptr) bubble->HideBubbleText();
     float d = mSelectIndex < index ? SLIDE_DISTANCE : -SLIDE_DISTANCE;
     Node* panel = panelTemplate;
     if (index != TAB_BATTLE) {

@@ -56,6 +56,8 @@ private:
     // Slides panel (a clone of a template for the bag and the warehouse, the battle panel itself)
     // in for tab index.
     void SwitchTab(int index, platform::ui::Node* panelTemplate);
+    // "是否回到主城？", or in the main city itself the tip that the player is already there.
+    void AskEnterMainCity();
     void OnSlideEnd(std::shared_ptr<platform::ui::Node> panel, int index);
     static bool IsTipParameter(const std::string& parameter);
     enum class ShownNumber { GOLD, DIAMOND, HP, WORKMAN, ATTACK, DEFENSE, PEOPLE, LEVEL, COUNT };

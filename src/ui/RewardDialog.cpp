@@ -6,7 +6,8 @@
 #include "platform/ui/Node.h"
 #include "shell/Config.h"
 #include "ui/EngineHelper.h"
-#include "ui/TipDialog.h"
+#include "ui/DialogManager.h"
+#include "ui/FloatingTipStack.h"
 
 void RewardDialog::Awake() { mTipPrefab = PropertyNode("tipPrefab"); }
 
@@ -29,10 +30,21 @@ void RewardDialog::AddReward(const std::string& propID, int count) {
 void RewardDialog::AddRewardTip(const std::string& iconPath, const std::string& name, int count) {
     platform::ui::Node* node = GetNode();
     if (!node || !mTipPrefab) return;
-    platform::ui::Node* tip = AddFloatingTip(*node, *mTipPrefab);
-    if (platform::ui::Node* label = tip->Find("TextName"); label && label->GetText()) label->GetText()->SetText(name);
-    if (platform::ui::Node* label = tip->Find("TextCount"); label && label->GetText())
-        label->GetText()->SetText(" X " + std::to_string(count));
-    if (platform::ui::Node* icon = tip->Find("ImageBg/ImageIcon"); icon && !iconPath.empty())
-        EngineHelper::UpdateSprite(iconPath, icon->AddImage());
+    // Gains of one resource while its tip is shown add up in that tip.
+    FloatingTipStack& stack = DialogManager::GetInstance().FloatingTips();
+    const std::string key = "reward:" + iconPath + "|" + name;
+    platform::ui::Node* tip = nullptr;
+    int total = count;
+    if (FloatingTipStack::Tip* shown = stack.Find(key)) {
+        total = shown->count += count;
+        tip = shown->node.lock().get();
+        stack.Refresh(*shown);
+    } else {
+        tip = stack.Push(*node, *mTipPrefab, key, count);
+        if (platform::ui::Node* label = tip->Find("TextName"); label && label->GetText()) label->GetText()->SetText(name);
+        if (platform::ui::Node* icon = tip->Find("ImageBg/ImageIcon"); icon && !iconPath.empty())
+            EngineHelper::UpdateSprite(iconPath, icon->AddImage());
+    }
+    if (platform::ui::Node* label = tip ? tip->Find("TextCount") : nullptr; label && label->GetText())
+        label->GetText()->SetText(" X " + std::to_string(total));
 }

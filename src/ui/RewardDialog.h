@@ -1,6 +1,7 @@
 #pragma once
 // The reward pop-up overlay: every gain of a shown property or of a prop floats up as a small tip
-// with icon, name and amount.
+// with icon, name and amount, in the floating-tip stack; gains of one kind while its tip is shown
+// add up in that tip.
 #include <string>
 
 #include "platform/ui/Behaviour.h"

@@ -14,8 +14,9 @@ std::shared_ptr<platform::ui::Node> CreateMainSceneUi() {
         node->stretch = true;
         root->AddChild(node);
     }
-    // The event widgets stand over the main screen and under the other dialogs; the main scene
-    // raises them over the main screen once it is open (RaiseEventWidgets).
+    // The event widgets stand over the main screen; the main scene raises them over the main
+    // screen once it is open (RaiseEventWidgets), and a widget that shows raises them over the
+    // dialogs open at that time.
     root->FindChild("DialogNode")->AddChild(EventWidgetLayer::Create());
     platform::ui::Node* front = root->FindChild("FrontNode");
     for (const char* overlay : {"LogDialog", "RewardDialog", "TipDialog", "PopDialog", "LoadingCricleDialog"}) {

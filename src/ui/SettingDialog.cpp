@@ -48,9 +48,11 @@ void SettingDialog::ButtonEvent(const std::string& parameter) {
     if (parameter == "bgm") {
         if (audio) audio->SetCanPlayBGM(!audio->GetCanPlayBGM());
         InitUI();
+        StoreSwitches();
     } else if (parameter == "sound") {
         if (audio) audio->SetCanPlaySound(!audio->GetCanPlaySound());
         InitUI();
+        StoreSwitches();
     } else if (parameter == "delData") {
         EngineHelper::AddPopDialog("确定要删档吗？", [] { SettingDialog::DeleteSave(); }, [] {});
     } else if (parameter == "review") {
@@ -75,12 +77,13 @@ void SettingDialog::DeleteSave() {
     if (IFreshStartHost* host = IFreshStartHost::Get()) host->ShowFreshStart(endedBuffIds);
 }
 
-void SettingDialog::Close() {
-    if (AudioManager* audio = AudioManager::GetInstance()) {
-        platform::Preferences& preferences = platform::Preferences::GetInstance();
-        preferences.SetString("TapBGM", SwitchText(audio->GetCanPlayBGM()));
-        preferences.SetString("TapSound", SwitchText(audio->GetCanPlaySound()));
-        if (!preferences.Save()) platform::LogWarning("the music and sound switches were not stored");
-    }
-    DialogManager::GetInstance().DestroyDialog(this, false);
+void SettingDialog::StoreSwitches() {
+    AudioManager* audio = AudioManager::GetInstance();
+    if (!audio) return;
+    platform::Preferences& preferences = platform::Preferences::GetInstance();
+    preferences.SetString("TapBGM", SwitchText(audio->GetCanPlayBGM()));
+    preferences.SetString("TapSound", SwitchText(audio->GetCanPlaySound()));
+    if (!preferences.Save()) platform::LogWarning("the music and sound switches were not stored");
 }
+
+void SettingDialog::Close() { DialogManager::GetInstance().DestroyDialog(this, false); }

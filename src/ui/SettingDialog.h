@@ -1,6 +1,7 @@
 #pragma once
-// The settings: music and sound switches (in effect at once, stored when the dialog closes),
-// deleting the saved game after a confirmation, the store review, an interstitial advertisement
+// The settings: music and sound switches (in effect and stored at once, so that a quit with the
+// dialog open keeps them), deleting the saved game after a confirmation, the store review, an
+// interstitial advertisement
 // and a web page.
 #include <memory>
 #include <string>
@@ -22,6 +23,7 @@ public:
 
 private:
     static void DeleteSave();
+    void StoreSwitches();
     void Close();
 
     platform::ui::Node* buttonBGM = nullptr;

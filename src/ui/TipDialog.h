@@ -1,5 +1,7 @@
 #pragma once
-// Floating tips: each call clones the tip template, which rises and disappears after 1.1 seconds.
+// Floating tips: each text shows as a clone of the tip template in the floating-tip stack, which
+// keeps shown tips apart, shows a text already shown once, and ends each after its time. This
+// overlay drives the stack's frames (the reward tips' too).
 #include <string>
 
 #include "platform/ui/Behaviour.h"
@@ -7,14 +9,10 @@
 class TipDialog : public platform::ui::Behaviour {
 public:
     void Awake() override;
+    void Update(float dt) override;
     void AddTip(const std::string& content);
     void Hide();
 
 private:
     platform::ui::Node* mTipPrefab = nullptr;
 };
-
-// A floating tip (also the reward pop-up's): a shown clone of tipPrefab under parent, at the
-// template's height y, that rises to y + 100 in 0.1 s, then to y + 250 in 1 s (default ease) and
-// is then destroyed. Returned for the caller to fill in.
-platform::ui::Node* AddFloatingTip(platform::ui::Node& parent, const platform::ui::Node& tipPrefab);

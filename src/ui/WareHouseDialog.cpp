@@ -15,7 +15,6 @@
 using platform::ui::Node;
 
 namespace {
-constexpr size_t kFoodRow = 0;
 constexpr size_t kStoneRow = 1;
 
 template <size_t N>
@@ -54,7 +53,8 @@ void WareHouseDialog::OnDestroy() {
 
 void WareHouseDialog::AutoIncome() {
     if (isGeting) return;
-    ++mIncomeTime;
+    // The clock, not the count of ticks: a tick that comes late loses no time.
+    mIncomeTime = WareHouse::AccruedSeconds(NowSeconds(), UserModel::GetInstance().lastGetWardHouseTime);
     RefreshUI();
 }
 
@@ -71,11 +71,9 @@ void WareHouseDialog::InitUI() {
 
 void WareHouseDialog::RefreshAddText() {
     for (size_t row = 0; row < WareHouse::ROW_COUNT; ++row) {
-        float income = WareHouse::PendingIncome(mRates[row], mIncomeTime, mCaps[row]);
-        // Food shows its fraction; the other rows show whole units.
-        SetLabel(TextAdd[row], row == kFoodRow ? GameCommonFunction::FormatFloat(income)
-                                               : std::to_string(static_cast<int32_t>(income)));
-        SetLabel(TextAuto[row], GameCommonFunction::FormatFloat(mRates[row]) + (row == kStoneRow ? "/H" : "/h"));
+        // Whole units, as collecting pays them.
+        SetLabel(TextAdd[row], std::to_string(WareHouse::ShownIncome(mRates[row], mIncomeTime, mCaps[row])));
+        SetLabel(TextAuto[row], GameCommonFunction::FormatAmount(mRates[row]) + (row == kStoneRow ? "/H" : "/h"));
     }
 }
 
@@ -101,13 +99,15 @@ void WareHouseDialog::ButtonEvent(const std::string& parameter) {
 
 void WareHouseDialog::Collect() {
     UserModel& user = UserModel::GetInstance();
+    // What is shown is brought up to this moment first, then paid as shown.
+    const int64_t now = NowSeconds();
+    mIncomeTime = WareHouse::AccruedSeconds(now, user.lastGetWardHouseTime);
     for (size_t row = 0; row < WareHouse::ROW_COUNT; ++row) {
-        // The food row's fraction is dropped.
-        int32_t amount = Utils::IntParseByString(LabelText(TextAdd[row]));
+        int32_t amount = WareHouse::ShownIncome(mRates[row], mIncomeTime, mCaps[row]);
         user.UpdateProperty(GameConfig::LEAVE_INCOME_PLAYER_PROPERTY_TYPE[row], OperatorType::INCREASE, amount);
         SetLabel(TextAdd[row], "0");
     }
-    user.lastGetWardHouseTime = NowSeconds();
+    user.lastGetWardHouseTime = now;
     // The collection time must reach the save even when nothing whole was credited.
     user.isChanged = true;
     isGeting = true;

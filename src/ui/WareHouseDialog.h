@@ -2,8 +2,8 @@
 // The warehouse tab page: per producing resource the amount held, the income pending since the
 // last collection (bounded by the warehouse's caps), the rate per hour and a collect button;
 // a sprite animation shows producing ("shengchan"), idle ("jingzhi") and collecting
-// ("changchu"). The pending time advances by one second per timer tick, paused while the
-// collection animation plays.
+// ("changchu"). A one-second timer brings the pending time up to the world clock (paused while
+// the collection animation plays); pending amounts show and are paid in whole units.
 #include <array>
 #include <cstdint>
 #include <string>
@@ -31,7 +31,7 @@ public:
     void InitUI();
     void RefreshAddText();
     void RefreshUI();
-    // The one-second tick.
+    // The one-second tick: the accrued time from the clock.
     void AutoIncome();
 
     int32_t IncomeTime() const { return mIncomeTime; }

@@ -219,7 +219,7 @@ def test_stalls_bought_empty(ctx):
         play.tap("p_silk")
         assert play.properties()["GOLD"] == 40 and play.state()["player"]["props"].get("silk") == 1
         play.tap("p_silk", frames=2)
-        assert "无法购买" in play.texts()
+        assert "无法购买：金币不足，需要60，现有40" in play.texts(), play.texts()
         assert play.element("p_silk")["sold"] == 1 and play.properties()["GOLD"] == 40
         for bought in range(1, 4):
             play.tap("p_food")

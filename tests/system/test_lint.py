@@ -29,8 +29,13 @@ def test_an_error_is_one_line_and_fails_the_run(ctx):
     assert summary.startswith("tapmarch-lint: " + root + ": ") and " errors, " in summary, summary
     # The readers' own log lines are messages of the report, not noise on standard error.
     assert result.stderr == "", result.stderr
-    for line in lines[:-1]:
+    findings = [line for line in lines[:-1] if not line.startswith("coverage: ")]
+    for line in findings:
         assert ": error: " in line or ": warning: " in line, line
+    # The coverage summary stands after the findings.
+    coverage = lines[len(findings):-1]
+    assert any(line.startswith("coverage: map lint_grid: ") for line in coverage), coverage
+    assert any(line.startswith("coverage: event item kinds used: ") for line in coverage), coverage
 
 
 def test_bad_arguments_and_a_tree_without_assets_are_refused(ctx):

@@ -135,7 +135,8 @@ def test_upgrade_a_building_twice_to_its_top_level(ctx):
         assert state["screens"]["upgrade"]["max_level"] is True
         assert "已经升到满级" in texts(game, path)
         tap_button(game, "OK", path)
-        assert tips(game).count("升级成功") == 2 and "已经升到满级" in tips(game)
+        # The two upgrades' equal tips, shown at one time, are one tip.
+        assert tips(game).count("升级成功") == 1 and "已经升到满级" in tips(game), tips(game)
         tap_button(game, "Close", path)
         assert screens(game)["upgrade"] is None
         assert game.quit() == 0

@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "AssetFileChecker.h"
+#include "CoverageSummary.h"
+#include "EconomyLinter.h"
 #include "MapLinter.h"
 #include "ShownTextChecker.h"
 #include "TableLinter.h"
@@ -19,7 +21,10 @@ LintReport ContentLinter::Check(const std::string& root, const Options& options)
     AssetFileChecker files(root, report);
     ShownTextChecker texts(report, options.listUntranslatedTexts);
     TableLinter(report, files, texts).Run(root);
-    MapLinter(report, files, texts).Run(root);
+    MapLinter maps(report, files, texts);
+    maps.Run(root);
+    EconomyLinter(report, maps).Run();
+    CoverageSummary(report, maps).Run();
     TemplateLinter(report, files).Run(root);
     texts.Finish();
 
@@ -31,5 +36,6 @@ LintReport ContentLinter::Check(const std::string& root, const Options& options)
     std::stable_sort(messages.begin(), messages.end(),
                      [](const LintMessage& a, const LintMessage& b) { return a.file < b.file; });
     for (LintMessage& message : messages) sorted.Add(std::move(message));
+    for (const std::string& note : report.Notes()) sorted.Note(note);
     return sorted;
 }

@@ -22,11 +22,15 @@ public:
     void Error(const std::string& file, const std::string& text, const std::string& where = {});
     void Warning(const std::string& file, const std::string& text, const std::string& where = {});
     void Add(LintMessage message) { mMessages.push_back(std::move(message)); }
+    // A line of the coverage summary (what the content uses), not a problem.
+    void Note(std::string line) { mNotes.push_back(std::move(line)); }
 
     const std::vector<LintMessage>& Messages() const { return mMessages; }
+    const std::vector<std::string>& Notes() const { return mNotes; }
     size_t Count(LintSeverity severity) const;
     bool HasErrors() const { return Count(LintSeverity::Error) > 0; }
 
 private:
     std::vector<LintMessage> mMessages;
+    std::vector<std::string> mNotes;
 };

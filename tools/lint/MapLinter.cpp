@@ -236,6 +236,15 @@ void MapLinter::CheckMap(const std::string& file, const MapData& map) {
     if (!map.childs || map.childs->empty()) mReport.Error(file, "the map has no child map");
     CheckChildMaps(file, map);
     CheckEvents(scope, map.eventDataList);
+    // Only elements raise triggers; the map's own events run when a step names them.
+    if (map.eventDataList)
+        for (const EventData& event : *map.eventDataList)
+            if (event.eventTriggerType != EventTriggerType::NONE)
+                mReport.Warning(file,
+                                "the map's own event has the trigger " + std::string(EnumName(event.eventTriggerType)) +
+                                    ", which nothing raises: only elements raise triggers, the map's events run only from an "
+                                    "EXEC_EVENT step (give the trigger to an element, e.g. a hidden one)",
+                                "event " + Name(event.id));
 }
 
 void MapLinter::CheckChildMaps(const std::string& file, const MapData& map) {
@@ -732,6 +741,27 @@ void MapLinter::CheckEventCycles() {
             }
         }
     }
+}
+
+void MapLinter::ForEachElement(
+    const std::function<void(const std::string& mapId, const ElementDataBase&)>& visit) const {
+    for (const auto& [mapId, entry] : mMaps)
+        if (entry.second.childs)
+            for (const ChildMapData& child : *entry.second.childs)
+                if (child.elements)
+                    for (const auto& element : *child.elements)
+                        if (element) visit(mapId, *element);
+}
+
+void MapLinter::ForEachEvent(const std::function<void(const EventData&)>& visit) const {
+    for (const auto& [mapId, entry] : mMaps)
+        if (entry.second.eventDataList)
+            for (const EventData& event : *entry.second.eventDataList) visit(event);
+    ForEachElement([&visit](const std::string&, const ElementDataBase& element) {
+        if (element.eventDataList)
+            for (const EventData& event : *element.eventDataList) visit(event);
+    });
+    for (const auto& [id, common] : mCommonEvents) visit(*common.event);
 }
 
 const MapData* MapLinter::FindMap(const std::string& mapId) const {

@@ -3,6 +3,7 @@
 // an element, event or step names resolves; elements stay inside the grid without overlapping;
 // ids are unique where the game looks them up; gotos find their tag; events that run
 // themselves are pointed out.
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -19,8 +20,21 @@ public:
     MapLinter(LintReport& report, AssetFileChecker& files, ShownTextChecker& texts)
         : mReport(report), mFiles(files), mTexts(texts) {}
 
+    struct CommonEvent {
+        std::string file;
+        std::shared_ptr<const EventData> event;
+    };
+
     // Needs the static tables loaded.
     void Run(const std::string& root);
+
+    // What Run read, for the checks over the whole tree: map id -> (file, data); common event id -> file, event.
+    const std::map<std::string, std::pair<std::string, MapData>>& Maps() const { return mMaps; }
+    const std::map<std::string, CommonEvent>& CommonEvents() const { return mCommonEvents; }
+    // Every element of every child map, with the id of its map.
+    void ForEachElement(const std::function<void(const std::string& mapId, const ElementDataBase&)>& visit) const;
+    // Every event of the tree: the maps' own, their elements' and the common events.
+    void ForEachEvent(const std::function<void(const EventData&)>& visit) const;
 
 private:
     // Where a check stands: the file, and the map, child map and element that own the event
@@ -32,11 +46,6 @@ private:
         const ElementDataBase* element = nullptr;
         std::string where;
     };
-    struct CommonEvent {
-        std::string file;
-        std::shared_ptr<const EventData> event;
-    };
-
     void LoadMaps(const std::string& root);
     void LoadCommonEvents();
     void CheckStartPosition();

@@ -36,6 +36,7 @@ int main(int argc, char** argv) {
     platform::Log::GetInstance().SetEchoToStderr(false);
     LintReport report = ContentLinter::Check(root, options);
     for (const LintMessage& message : report.Messages()) std::printf("%s\n", message.Line().c_str());
+    for (const std::string& note : report.Notes()) std::printf("coverage: %s\n", note.c_str());
     std::printf("tapmarch-lint: %s: %zu errors, %zu warnings\n", root.c_str(), report.Count(LintSeverity::Error),
                 report.Count(LintSeverity::Warning));
     return report.HasErrors() ? 1 : 0;

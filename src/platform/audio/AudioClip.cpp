@@ -15,10 +15,8 @@ AudioClip::~AudioClip() {
 
 std::unique_ptr<AudioClip> AudioClip::Decode(const std::string& name, std::string_view bytes) {
     AudioDevice& device = AudioDevice::GetInstance();
-    if (!device.Open()) {
-        LogError("cannot decode sound " + name + ": no audio output");
-        return nullptr;
-    }
+    // Without an output the device has said once that sound is off; no line per clip.
+    if (!device.Open()) return nullptr;
     SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
     // Closed here rather than by the mixer, which leaves it open when the data is too short to
     // tell its format.

@@ -17,14 +17,15 @@ AudioDevice& AudioDevice::GetInstance() {
 bool AudioDevice::Open() {
     if (mOpen) return true;
     if (mFailed) return false;
+    // The one line that says why nothing sounds; the clips that cannot be decoded then stay quiet.
     if (!SDL_WasInit(SDL_INIT_AUDIO) && SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-        LogWarning(std::string("no audio device: ") + SDL_GetError());
+        LogWarning(std::string("声音已关闭：没有可用的音频设备（") + SDL_GetError() + "）");
         mFailed = true;
         return false;
     }
     Mix_Init(MIX_INIT_MP3 | MIX_INIT_OGG);
     if (Mix_OpenAudio(MIX_DEFAULT_FREQUENCY, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
-        LogWarning(std::string("cannot open the mixer: ") + Mix_GetError());
+        LogWarning(std::string("声音已关闭：音频输出打不开（") + Mix_GetError() + "）");
         mFailed = true;
         return false;
     }

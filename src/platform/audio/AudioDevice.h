@@ -6,7 +6,8 @@ namespace platform::audio {
 class AudioDevice {
 public:
     static AudioDevice& GetInstance();
-    // Opens the mixer once; false (logged once) when there is no audio output at all.
+    // Opens the mixer once; false when there is no audio output at all, which is logged once as
+    // the warning that sound is off and why.
     bool Open();
     bool IsOpen() const { return mOpen; }
     void Close();

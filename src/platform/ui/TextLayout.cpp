@@ -30,6 +30,17 @@ bool IsBreakAnywhere(uint32_t cp) {
            (cp >= 0x3000 && cp <= 0x303F) || cp >= 0x20000;
 }
 
+// Marks that close a phrase and may never begin a line (CJK and ASCII).
+bool IsClosingPunctuation(uint32_t cp) {
+    switch (cp) {
+        case U'。': case U'，': case U'、': case U'；': case U'：': case U'！': case U'？': case U'）': case U'」':
+        case U'』': case U'】': case U'》': case U'〉': case U'〕': case U'…': case U'”': case U'’': case U'．':
+        case '.': case ',': case ';': case ':': case '!': case '?': case ')': case ']': case '}': case '%':
+            return true;
+        default: return false;
+    }
+}
+
 struct Glyph {
     size_t run;
     size_t start, length;  // bytes in the run's text
@@ -117,6 +128,8 @@ std::vector<TextLine> LayoutText(const std::vector<TextRun>& runs, int baseSize,
         if (g > lineStart && IsBreakAnywhere(glyph.cp)) lastBreak = g;
         if (wrap && width > 0 && g > lineStart && glyph.cp != ' ' && lineWidth + glyph.advance > width) {
             size_t breakAt = lastBreak > lineStart ? lastBreak : g;
+            // Closing punctuation takes the character before it down to the new line.
+            while (breakAt > lineStart + 1 && IsClosingPunctuation(glyphs[breakAt].cp)) --breakAt;
             FinishLine(lines, runs, glyphs, lineStart, breakAt, baseSize);
             while (breakAt < glyphs.size() && glyphs[breakAt].cp == ' ') ++breakAt;  // no leading spaces
             lineStart = breakAt;

@@ -1,6 +1,7 @@
 #pragma once
 // Lays a label's runs out in lines (wrapping at the width: between words of Latin text, between
-// any two characters of Chinese text; "\n" always breaks) and draws them into one surface.
+// any two characters of Chinese text, never before closing punctuation; "\n" always breaks) and
+// draws them into one surface.
 #include <cstdint>
 #include <vector>
 

@@ -109,11 +109,13 @@ void ElementControllerMonster::OnVaildTap() {
 
 void ElementControllerMonster::StrikePlayer(int32_t damage) {
     UserModel& player = UserModel::GetInstance();
+    const bool wasStanding = player.GetPropertyNumber(PlayerPropertyType::CUR_HP) > 0;
     player.UpdateProperty(PlayerPropertyType::CUR_HP, OperatorType::REDUCE, damage);
     if (player.GetPropertyNumber(PlayerPropertyType::CUR_HP) <= 0) {
         player.UpdateProperty(PlayerPropertyType::CUR_ATTACK, OperatorType::EQUAL, 0);
         player.UpdateProperty(PlayerPropertyType::CUR_DEFENSE, OperatorType::EQUAL, 0);
-        IMapDialogPresenter::Tip(kWeakenedTip);
+        // Told when the player falls, not again at every blow while weakened.
+        if (wasStanding) IMapDialogPresenter::Tip(kWeakenedTip);
     }
     if (MapController* map = GetBigMapCtrl()) map->PlayHurt();
 }

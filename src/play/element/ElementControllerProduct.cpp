@@ -72,7 +72,7 @@ void ElementControllerProduct::UpdateProductCount() {
 bool ElementControllerProduct::OnTap() {
     if (!ElementControllerBase::OnTap()) return false;
     if (mOffer.CanBuy()) return true;
-    IMapDialogPresenter::Tip("无法购买");
+    IMapDialogPresenter::Tip(mOffer.Shortfall());
     return false;
 }
 

@@ -45,13 +45,24 @@ std::string ProductOffer::SpendText(int32_t curTapTimes) const {
 
 bool ProductOffer::IsSoldOut(int32_t curTapTimes) const { return mData && curTapTimes == mData->productCount; }
 
-bool ProductOffer::CanBuy() const {
-    if (!mData) return false;
+bool ProductOffer::CanBuy() const { return mData && Shortfall().empty(); }
+
+std::string ProductOffer::Shortfall() const {
+    if (!mData) return "无法购买";
     MapDataManager& map = MapDataManager::GetInstance();
     int32_t price = Whole(map.GetNumber(mData->spendNumber));
-    bool ok = !HasPropertyPrice() || UserModel::GetInstance().IsPropertyEnough(mData->spendPlayerPropertyType, price);
-    if (mData->pamarNumber) ok = ok && Whole(map.GetNumber(mData->pamarNumber)) >= price;
-    return ok;
+    auto shortOf = [price](const std::string& what, int32_t held) {
+        return "无法购买：" + what + "不足，需要" + std::to_string(price) + "，现有" + std::to_string(held);
+    };
+    if (HasPropertyPrice()) {
+        int32_t held = UserModel::GetInstance().GetPropertyNumber(mData->spendPlayerPropertyType);
+        if (held < price) return shortOf(GameCommonFunction::GetImagePlayerPropertyName(mData->spendPlayerPropertyType), held);
+    }
+    if (mData->pamarNumber) {
+        int32_t held = Whole(map.GetNumber(mData->pamarNumber));
+        if (held < price) return shortOf("可用的数量", held);
+    }
+    return "";
 }
 
 void ProductOffer::Buy() const {

@@ -23,6 +23,9 @@ public:
     bool IsSoldOut(int32_t curTapTimes) const;
     // The player's property and the named map parameter cover the price.
     bool CanBuy() const;
+    // Why a purchase is refused, for the player ("无法购买：金币不足，需要30，现有12"); empty when
+    // it is not.
+    std::string Shortfall() const;
     // Takes the price and gives the goods (a prop when one is named, otherwise the property).
     void Buy() const;
 

@@ -65,6 +65,10 @@ void EventWidgetLayer::Unregister() {
     if (events.GetWidgetHost() == this) events.SetWidgetHost(nullptr);
 }
 
+void EventWidgetLayer::RaiseOverDialogs() {
+    if (platform::ui::Node* node = GetNode()) node->SetAsLastSibling();
+}
+
 void EventWidgetLayer::Missing(const char* widget) { platform::LogError(std::string("event widget missing: ") + widget); }
 
 void EventWidgetLayer::ShowTalk(const std::string& name, const std::string& content, bool isSpecialTalk, Done done) {
@@ -72,6 +76,7 @@ void EventWidgetLayer::ShowTalk(const std::string& name, const std::string& cont
         Missing("WidgetControllerTalkText");
         return done();
     }
+    RaiseOverDialogs();
     mTalk->ShowTalk(name, content, isSpecialTalk, std::move(done));
 }
 
@@ -81,6 +86,7 @@ void EventWidgetLayer::ShowSelectBranch(const std::string& title, const std::str
         Missing("WidgetControllerSelectBranch");
         return answer(nullptr);
     }
+    RaiseOverDialogs();
     mSelect->ShowSelectBranch(title, content, options, std::move(answer));
 }
 
@@ -89,6 +95,7 @@ void EventWidgetLayer::ShowCommitPropBranch(const std::vector<OptionItem>& optio
         Missing("WidgetControllerCommitPropBranch");
         return answer(nullptr);
     }
+    RaiseOverDialogs();
     mCommitProp->ShowWidget(options, std::move(answer));
 }
 
@@ -97,6 +104,7 @@ void EventWidgetLayer::ShowAsideText(const std::string& content, Done done) {
         Missing("WidgetControllerAsideText");
         return done();
     }
+    RaiseOverDialogs();
     mAside->ShowText(content, std::move(done));
 }
 

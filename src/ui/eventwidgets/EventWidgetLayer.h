@@ -42,6 +42,9 @@ public:
 
 private:
     void Unregister();
+    // A widget an event shows stands over the dialogs open below it, such as the upgrade dialog
+    // an earlier item of the same event opened, so that it takes the taps.
+    void RaiseOverDialogs();
     // Logs that a widget is missing and lets the event go on.
     static void Missing(const char* widget);
 

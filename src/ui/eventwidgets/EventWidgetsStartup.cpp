@@ -132,7 +132,9 @@ void RegisterEventWidgetsStartup(Game& game) {
     auto& automation = game.App().Automation();
     automation.AddStateField("events", [] {
         EventExecManager& events = EventExecManager::GetInstance();
-        return Json{{"inited", events.IsInited()}, {"queue_length", events.QueueLength()}, {"running", RunningJson()}, {"widgets", WidgetsJson()}};
+        Json watchdog{{"stuck_seconds", events.StuckSeconds()}, {"limit_seconds", EventExecManager::kStuckSeconds}, {"ended", events.WatchdogEnds()}};
+        return Json{{"inited", events.IsInited()}, {"queue_length", events.QueueLength()}, {"running", RunningJson()},
+                    {"watchdog", watchdog}, {"widgets", WidgetsJson()}};
     });
     automation.AddCommand("events_start", [](const Json&) {
         EventExecManager& events = EventExecManager::GetInstance();

@@ -148,6 +148,14 @@ TEST(FormatFloat, GeneralShortFormWithSevenDigits) {
     EXPECT_EQ(GameCommonFunction::FormatFloat(0.0f / 0.0f), "NaN");
 }
 
+TEST(FormatAmount, AtMostTwoDecimalsWithoutTrailingZeros) {
+    const std::vector<std::pair<float, std::string>> cases = {
+        {15.833333f, "15.83"}, {0.01666667f, "0.02"}, {20.0f, "20"},   {2.5f, "2.5"},     {0.004f, "0"},
+        {-0.004f, "0"},        {1234567.0f, "1234567"}, {-3.25f, "-3.25"}, {0.996f, "1"},  {7.1f, "7.1"},
+    };
+    for (const auto& [value, expected] : cases) EXPECT_EQ(GameCommonFunction::FormatAmount(value), expected) << value;
+}
+
 TEST(PropertyDisplay, NamesAndIcons) {
     struct Case {
         PlayerPropertyType type;

@@ -134,6 +134,18 @@ const std::vector<Case> kCases = {
       "Assets/Game/MapData/lint_texts.xml: error: textId2 \"等级<buildingLevel:nope>\": <buildingLevel:nope> names a building the upgrade table lacks (child map 1 / element n)",
       "Assets/Game/MapData/lint_texts.xml: error: textId3 \"还差<parameter:3\": the tag <parameter: has no \">\", so it and the tags after it show as written (child map 1 / element n)",
       "Assets/Game/MapData/lint_texts.xml: warning: 3 shown texts have no row in the texts table, so the other languages show nothing (one is \"等级<buildingLevel:nope>\"; --texts lists each)"}},
+    {"economy",
+     {"Assets/Game/Csv/Prop.csv: warning: nothing gives the prop: no reward an element names, stall, shop good or prop step adds it (id lint_lonely)",
+      "Assets/Game/Csv/Prop.csv: warning: nothing uses the prop: no upgrade cost, resource spot, offering, condition or prop step takes or reads it (id lint_lonely)",
+      "Assets/Game/Csv/Prop.csv: warning: nothing uses the prop: no upgrade cost, resource spot, offering, condition or prop step takes or reads it (id lint_sold)",
+      "Assets/Game/Csv/Prop.csv: warning: nothing gives the prop: no reward an element names, stall, shop good or prop step adds it (id lint_cost)",
+      "Assets/Game/Csv/Upgrade.csv: warning: no UPGRADE step opens the building's upgrade dialog, so it stays at level 1 (id lint_hall)",
+      "Assets/Game/Csv/Shop.csv: warning: nothing opens the shop (no step turns on global switch 77), so the good can never be bought (id shop_lint)",
+      "Assets/Game/MapData/lint_economy.xml: warning: the map's own event has the trigger PLAYER_FIRST_ENTER, which nothing raises: only elements raise triggers, the map's events run only from an EXEC_EVENT step (give the trigger to an element, e.g. a hidden one) (event intro)",
+      "Assets/Game/MapData/lint_economy.xml: warning: no passage, travel step, start position or main-city button leads to this child map (child map 1)"},
+     // Given and used, opened, or run by id: no finding.
+     {"(id lint_round)", "(id lint_open)", "(event by_id)", "nothing gives the prop: no reward an element names, stall, shop good or prop step adds it (id lint_sold)",
+      "nothing uses the prop: no upgrade cost, resource spot, offering, condition or prop step takes or reads it (id lint_cost)"}},
 };
 
 TEST(ContentLinter, EachBrokenFixtureGivesItsMessages) {
@@ -145,6 +157,23 @@ TEST(ContentLinter, EachBrokenFixtureGivesItsMessages) {
         for (const std::string& absent : c.absent)
             for (const std::string& line : lines) EXPECT_EQ(line.find(absent), std::string::npos) << c.fixture << ": " << line;
     }
+}
+
+// The summary counts the element kinds of each map and the event item kinds used anywhere.
+TEST(ContentLinter, SummarizesWhatTheContentUses) {
+    FixtureTree tree("economy");
+    LintReport report = ContentLinter::Check(tree.Root(), {});
+    const std::vector<std::string>& notes = report.Notes();
+    auto has = [&notes](const std::string& start) {
+        return std::any_of(notes.begin(), notes.end(), [&start](const std::string& n) { return n.starts_with(start); });
+    };
+    EXPECT_TRUE(has("map lint_economy: 1 child maps, 1 elements (EMPTY 1); no MONSTER, COLLECTION, PRODUCT, NPC, PRODUCE, "
+                    "MOVE, ADVERTISING"));
+    EXPECT_TRUE(has("maps holding each element kind: MONSTER "));
+    auto kinds = std::find_if(notes.begin(), notes.end(), [](const std::string& n) { return n.starts_with("event item kinds used: "); });
+    ASSERT_NE(kinds, notes.end());
+    const std::string used = kinds->substr(0, kinds->find("unused: "));
+    for (const char* kind : {"UPGRADE", "OPERATION_PROP", "COMMIT_PROP_BRANCH", "NOTES"}) EXPECT_NE(used.find(kind), std::string::npos) << *kinds;
 }
 
 // With the texts listed, each shown text without a row is a warning of its own at its place.

@@ -5,7 +5,6 @@
 #include <filesystem>
 
 #include "HalfWritingFileSystem.h"
-#include "platform/AtomicWriteBatch.h"
 #include "platform/Preferences.h"
 
 namespace {
@@ -100,36 +99,6 @@ TEST_F(FileSystemTest, UnreadableOrMissingPreferencesComeBackFromTheirCopy) {
     EXPECT_EQ(prefs.GetString("MAP_START_TIME_map1"), "1704067200");
     EXPECT_TRUE(files.Exists(Path("prefs.json")));  // written back at once
     prefs.DeleteAll();
-}
-
-// A batch replaces each file atomically; an entry whose write fails keeps its old file, and no
-// temporary file is left.
-TEST_F(FileSystemTest, AWriteBatchReplacesEveryFileOrKeepsTheOldOne) {
-    auto& files = platform::FileSystem::GetInstance();
-    ASSERT_TRUE(files.WriteFileAtomic(Path("a"), "old a"));
-    {
-        platform::AtomicWriteBatch batch;
-        batch.Add(Path("a"), "new a");
-        batch.Add(Path("sub/b"), "new b");
-        EXPECT_EQ(batch.Commit(), (std::vector<bool>{true, true}));
-    }
-    EXPECT_EQ(files.ReadFile(Path("a")).value_or(""), "new a");
-    EXPECT_EQ(files.ReadFile(Path("sub/b")).value_or(""), "new b");
-
-    HalfWritingFileSystem failing;
-    {
-        platform::AtomicWriteBatch batch(failing);
-        batch.Add(Path("a"), "newer a");
-        EXPECT_EQ(batch.Commit(), std::vector<bool>{false});
-    }
-    {
-        platform::AtomicWriteBatch batch;
-        batch.Add(Path("sub/b"), "never committed");
-    }
-    EXPECT_EQ(files.ReadFile(Path("a")).value_or(""), "new a");
-    EXPECT_EQ(files.ReadFile(Path("sub/b")).value_or(""), "new b");
-    EXPECT_EQ(files.ListDirectory(dir.string()), (std::vector<std::string>{"a", "sub"}));
-    EXPECT_EQ(files.ListDirectory(Path("sub")), std::vector<std::string>{"b"});
 }
 
 TEST_F(FileSystemTest, TemporaryFilesOfInterruptedWritesAreRemoved) {

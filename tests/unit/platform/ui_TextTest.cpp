@@ -160,6 +160,30 @@ TEST(UiText, WrapsAtTheWidthAndKeepsLatinWordsWhole) {
     EXPECT_EQ(breaks.size(), 2u);
 }
 
+// Closing punctuation never begins a line: the character before it goes down with it.
+TEST(UiText, ClosingPunctuationStaysWithTheTextBeforeIt) {
+    uitest::Headless();
+    const platform::Color white{255, 255, 255, 255};
+    auto layout = [&](const std::string& text, int width) {
+        std::vector<std::string> joined;
+        for (const auto& line : platform::ui::LayoutText(platform::ui::ParseRichText(text, white, 24, true), 24, true, width)) {
+            joined.emplace_back();
+            for (const auto& segment : line.segments) joined.back() += segment.text;
+        }
+        return joined;
+    };
+    const int five = platform::ui::LayoutText(platform::ui::ParseRichText("一二三四五", white, 24, true), 24, false, 0)[0].width;
+    for (const char* mark : {"。", "，", "！", "？", "、", "）", "」", "》", "；", "：", "…", "!", "."}) {
+        auto lines = layout(std::string("一二三四五") + mark, five);
+        ASSERT_EQ(lines.size(), 2u) << mark;
+        EXPECT_EQ(lines[0], "一二三四") << mark;
+        EXPECT_EQ(lines[1], std::string("五") + mark) << mark;
+    }
+    // Two closing marks in a row travel together; a line with room keeps them.
+    EXPECT_EQ(layout("一二三四五。」", five), (std::vector<std::string>{"一二三四", "五。」"}));
+    EXPECT_EQ(layout("一二三四。", five), (std::vector<std::string>{"一二三四。"}));
+}
+
 TEST(UiText, ImageTakesItsSpritesNaturalSize) {
     uitest::Headless();
     platform::ui::UiAssets::GetInstance().UseLooseFiles(uitest::AssetsRoot());

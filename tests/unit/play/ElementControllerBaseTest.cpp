@@ -3,6 +3,7 @@
 // cool-downs across absences, rewards, death and reset, and the runtime record.
 #include <gtest/gtest.h>
 
+#include "../events/EventTestSupport.h"
 #include "PlayTestSupport.h"
 
 namespace {
@@ -131,6 +132,61 @@ TEST_F(ElementTest, ACoolDownRunsOnWhileThePlayerIsAway) {
     platform::DeviceClock::GetInstance().Advance(40);
     child->OnPlayerEnter();
     EXPECT_EQ(element.GetRuntimeData()->mCoolDown(), 0.0f) << "over during the absence: it ends on arrival";
+}
+
+// A CLICKED event that starts the next cool-down at every tap: the tap after each cool-down
+// still raises COOL_DOWN_END_CLICKED, after CLICKED, and never while one runs.
+TEST_F(ElementTest, TheEndOfACoolDownStartedByTheTapsOwnEventIsToldAtTheNextTap) {
+    // The map's part of the cool-down item, without a whole map screen.
+    struct CoolDownHost : eventtest::FakeMapHost {
+        ChildMapController* child = nullptr;
+        void SetCoolDown(const EventElementRef& element, int64_t cdSeconds) override {
+            child->GetElement(element.elementId)->SetCoolDown(cdSeconds);
+        }
+    } host;
+    auto data = Spot();
+    auto coolDown = std::make_shared<EventItemSetCoolDown>();
+    coolDown->type = EventType::SET_COOL_DOWN;
+    coolDown->cd = 5;
+    EventData clicked = TriggerEvent(T::CLICKED);
+    clicked.events->push_back(coolDown);
+    data->eventDataList->push_back(clicked);
+    ElementControllerBase& element = Build(data);
+    host.child = child;
+    EventExecManager::GetInstance().SetMapHost(&host);
+    env.Tap(*element.GetNode());
+    // Two CLICKED events (the second starts the cool-down); no cool-down had ended.
+    EXPECT_EQ(Order(), 50404);
+    EXPECT_GT(element.GetRuntimeData()->mCoolDown(), 0.0f);
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        env.Frames(6 * 60, 1.0f / 60);
+        ASSERT_EQ(element.GetRuntimeData()->mCoolDown(), 0.0f);
+        ClearOrder();
+        env.Tap(*element.GetNode());
+        EXPECT_EQ(Order(), 40412);  // both CLICKED (the next cool-down starts), COOL_DOWN_END_CLICKED
+        ClearOrder();
+        env.Tap(*element.GetNode());
+        EXPECT_EQ(Order(), 11);  // cooling down again
+    }
+    EventExecManager::GetInstance().SetMapHost(nullptr);
+}
+
+// The world clock set back a year: what is left of a cool-down never grows beyond what it was.
+TEST_F(ElementTest, AClockSetBackNeverLengthensACoolDown) {
+    ElementControllerBase& element = Build(Spot());
+    child->OnPlayerEnter();
+    element.SetCoolDown(120);
+    child->OnPlayerLeave();
+    platform::DeviceClock::GetInstance().Advance(-365.0 * 24 * 3600);
+    child->OnPlayerEnter();
+    EXPECT_LE(element.GetRuntimeData()->mCoolDown(), 120.0f);
+    EXPECT_GT(element.GetRuntimeData()->mCoolDown(), 119.0f);
+    env.Frames(121 * 10, 0.1f);
+    EXPECT_EQ(element.GetRuntimeData()->mCoolDown(), 0.0f) << "it ends on the clock as it now stands";
+    child->OnPlayerLeave();
+    child->OnPlayerEnter();
+    EXPECT_EQ(element.GetRuntimeData()->mCoolDown(), 0.0f);
 }
 
 TEST_F(ElementTest, RewardsGrantEveryEntryAndReadMissingNumbersAsZero) {

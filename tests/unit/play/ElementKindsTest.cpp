@@ -170,9 +170,13 @@ TEST_F(ElementKinds, MonsterFallsBlowByBlowByTheFormulas) {
     }
     EXPECT_TRUE(Element("wolf").IsDead);
     EXPECT_EQ(Property(Type::GOLD), gold + 15);
-    EXPECT_TRUE(State("wolf")["enabled"]);  // still drawn until the bar's next tick
-    Run(1.0f / 60.0f);
+    // Switched off in the recorded state at once (a save before the bar's next tick keeps it
+    // dead); the view still shows it until that tick.
     EXPECT_FALSE(State("wolf")["enabled"]);
+    EXPECT_FALSE(MapDataManager::GetInstance().GetElementRuntimeData("wolf")->mActive());
+    EXPECT_TRUE(Element("wolf").GetNode()->Children().front()->ActiveSelf());
+    Run(1.0f / 60.0f);
+    EXPECT_FALSE(Element("wolf").GetNode()->Children().front()->ActiveSelf());
 
     // On a later visit the monster stays switched off and counts as dead for the passages.
     Rebuild();
@@ -191,7 +195,7 @@ TEST_F(ElementKinds, MonsterFallsBlowByBlowByTheFormulas) {
     EXPECT_GT(static_cast<float>(State("wolf")["hp_exact"]), struck);
 }
 
-TEST_F(ElementKinds, WeakenedPlayerDealsNothingAndIsToldEachTime) {
+TEST_F(ElementKinds, WeakenedPlayerDealsNothingAndIsToldOnceWhileItHolds) {
     auto wolf = Make<ElementDataMonster>("wolf", ElementType::MONSTER, 2, 2);
     wolf->hp = 50;
     wolf->attack = 500;
@@ -211,7 +215,14 @@ TEST_F(ElementKinds, WeakenedPlayerDealsNothingAndIsToldEachTime) {
     EXPECT_TRUE(State("wolf")["last_blow"]["weakened"]);
     EXPECT_EQ(State("wolf")["last_blow"]["r"], 0);  // no blow, no draw for it
     EXPECT_EQ(State("wolf")["taps"], 2);           // still a valid tap
-    EXPECT_TRUE(Logged(again, "血量降至0，进入虚弱状态"));
+    EXPECT_FALSE(Logged(again, "血量降至0，进入虚弱状态"));  // still weakened: not told again
+
+    // Back on its feet and struck down again: told again.
+    user.UpdateProperty(Type::CUR_HP, OperatorType::INCREASE, 10);
+    testsupport::LogCapture fallen;
+    Touch("wolf");
+    EXPECT_EQ(Property(Type::CUR_HP), 0);
+    EXPECT_TRUE(Logged(fallen, "血量降至0，进入虚弱状态"));
 }
 
 TEST_F(ElementKinds, MonsterRegeneratesAfterAQuietSecondUpToItsMaximum) {
@@ -277,9 +288,11 @@ TEST_F(ElementKinds, GatheringPaysAtTheTouchAndRefusesWithATip) {
         EXPECT_NEAR(static_cast<float>(State("tree")["bar_share"]), (3.0f - tap) / 3.0f, 1e-4f);
     }
     EXPECT_TRUE(Element("tree").IsDead);
-    EXPECT_TRUE(State("tree")["enabled"]);  // vanishes when its trailing bar has caught up
-    Run(0.3f, 0.02f);
+    // Recorded as used up at once; the view vanishes when its trailing bar has caught up.
     EXPECT_FALSE(State("tree")["enabled"]);
+    EXPECT_TRUE(Element("tree").GetNode()->Children().front()->ActiveSelf());
+    Run(0.3f, 0.02f);
+    EXPECT_FALSE(Element("tree").GetNode()->Children().front()->ActiveSelf());
 
     Rebuild();
     user.curWorkman = 1;
@@ -408,7 +421,7 @@ TEST_F(ElementKinds, StallSellsItsStockForItsPrice) {
     {
         testsupport::LogCapture log;
         Touch("silk");
-        EXPECT_TRUE(Logged(log, "无法购买"));
+        EXPECT_TRUE(Logged(log, "无法购买：金币不足，需要60，现有40"));  // says what is short
         EXPECT_EQ(Property(Type::GOLD), 40);
         EXPECT_EQ(State("silk")["sold"], 1);
     }
@@ -417,6 +430,28 @@ TEST_F(ElementKinds, StallSellsItsStockForItsPrice) {
     EXPECT_EQ(Property(Type::GOLD), 0);
     EXPECT_EQ(State("silk")["stock"], 0);
     EXPECT_FALSE(State("silk")["enabled"]);  // sold out
+}
+
+// A stall with a price and nothing for sale is sold out from the start: its finished reward is
+// paid at its first build only, also across saves.
+TEST_F(ElementKinds, AStallWithNothingForSalePaysItsFinishedRewardOnce) {
+    auto empty = Make<ElementDataProduct>("empty_stall", ElementType::PRODUCT, 2, 2);
+    empty->productCount = 0;
+    empty->spendPlayerPropertyType = Type::GOLD;
+    empty->spendNumber = Constant(10);
+    empty->finishedTapRewordId = "r_bandit";  // 15 gold and 5 prestige
+    user.UpdateProperty(Type::GOLD, OperatorType::EQUAL, 100);
+    Build({empty});
+    const int32_t paid = Property(Type::GOLD);
+    EXPECT_GT(paid, 100);
+    EXPECT_FALSE(State("empty_stall")["enabled"]);
+    for (int build = 0; build < 3; ++build) {
+        manager.SaveMapData();
+        ASSERT_TRUE(manager.LoadMapData(manager.GetMapId(), manager.GetChildMapId()));
+        Rebuild();
+        EXPECT_EQ(Property(Type::GOLD), paid) << build;
+        EXPECT_FALSE(State("empty_stall")["enabled"]);
+    }
 }
 
 TEST_F(ElementKinds, StallsPaidFromAMapParameterOrFree) {

@@ -31,30 +31,54 @@ TEST(WareHouseIncome, RateTimesHoursWithinZeroAndTheCap) {
     const IncomeCase cases[] = {
         {30, 5400, 1000, 45},   // one and a half hours
         {30, 5400, 40, 40},     // capped
-        {7, 1800, 1000, 3.5f},  // the food row's fraction
+        {7, 1800, 1000, 3.5f},  // shown and paid as 3
         {30, -600, 1000, 0},    // a clock behind the last collection
         {0, 99999, 1000, 0},
     };
     for (const IncomeCase& c : cases)
         EXPECT_FLOAT_EQ(WareHouse::PendingIncome(c.rate, c.seconds, c.cap), c.income) << c.rate << " " << c.seconds;
+    EXPECT_EQ(WareHouse::ShownIncome(7, 1800, 1000), 3);
+    EXPECT_EQ(WareHouse::ShownIncome(60, 950, 1000), 15);  // 15.8333 pending shows and pays 15
+    EXPECT_EQ(WareHouse::ShownIncome(60, 1, 1000), 0);
     EXPECT_EQ(WareHouse::AccruedSeconds(1800000100, 1800000000), 100);
     EXPECT_EQ(WareHouse::AccruedSeconds(1800000000, 1800000100), -100);
 }
 
-TEST_F(EconomyTest, RatesAddThePlayersPropertiesAndTheBuildingRowsOfTheirLevels) {
-    user().autoFood = 30;
+// The rate shown and paid is the sum of what the upgrades promised: the upgrade pays its gain
+// into the player's rate once, and the upgrade rows of the reached levels add nothing again.
+TEST_F(EconomyTest, RatesAreWhatTheUpgradesPromisedCountedOnce) {
+    user().gold = 1000;
+    user().props["axe"] = 1;
+    ASSERT_TRUE(BuildingUpgrade::Plan("farm", user()).Apply(user()));  // level 1 -> 2: AUTO_FOOD +20
+    EXPECT_EQ(WareHouse::ReadRates(user()), (WareHouse::RowFloats{20, 0, 0, 0, 0}));  // food, stone, wood, iron, gold
+    ASSERT_TRUE(BuildingUpgrade::Plan("farm", user()).Apply(user()));  // level 2 -> 3: AUTO_WOOD +10
+    EXPECT_EQ(WareHouse::ReadRates(user()), (WareHouse::RowFloats{20, 0, 10, 0, 0}));
+    // A rate a script or an old save set counts as it is.
     user().autoGold = 5;
-    user().buildings["farm"] = 2;  // row 2 gains AUTO_WOOD 10
-    user().buildings["gap"] = 2;   // no row for level 2: nothing, with a warning
-    WareHouse::RowFloats rates = WareHouse::ReadRates(user());
-    EXPECT_EQ(rates, (WareHouse::RowFloats{30, 0, 10, 0, 5}));  // food, stone, wood, iron, gold
-    ASSERT_EQ(log.Count(platform::LogLevel::Warning), 1u);
-    EXPECT_NE(log.Texts(platform::LogLevel::Warning)[0].find("gap"), std::string::npos);
-
-    // Gains that are not warehouse rates (troops on the level-1 row) add nothing.
-    user().buildings["farm"] = 1;
-    EXPECT_EQ(WareHouse::ReadRates(user())[0], 50);
+    EXPECT_EQ(WareHouse::ReadRates(user())[4], 5);
     EXPECT_EQ(WareHouse::ReadCaps(), (WareHouse::RowInts{40, 300, 300, 200, 1000}));
+}
+
+// Income accrues from the moment the first producer exists, not from the start of the game.
+TEST_F(EconomyTest, TheCollectionClockStartsWithTheFirstProducer) {
+    const int64_t start = playertest::EconomyEnvironment::kStartMs / 1000;
+    ASSERT_EQ(user().lastGetWardHouseTime, start);
+    platform::DeviceClock::GetInstance().Advance(950);
+    user().UpdateProperty(Type::FOOD, OperatorType::INCREASE, 5);  // not a rate: the clock stays
+    EXPECT_EQ(user().lastGetWardHouseTime, start);
+    user().UpdateProperty(Type::AUTO_FOOD, OperatorType::INCREASE, 20);
+    EXPECT_EQ(user().lastGetWardHouseTime, start + 950);
+    EXPECT_EQ(WareHouse::ShownIncome(20, WareHouse::AccruedSeconds(start + 950, user().lastGetWardHouseTime), 40), 0);
+    // Later gains of a rate leave the running clock alone.
+    platform::DeviceClock::GetInstance().Advance(600);
+    user().UpdateProperty(Type::AUTO_STONE, OperatorType::INCREASE, 10);
+    EXPECT_EQ(user().lastGetWardHouseTime, start + 950);
+    // Every rate back to 0 and a new producer later: the clock starts again then.
+    user().UpdateProperty(Type::AUTO_FOOD, OperatorType::EQUAL, 0);
+    user().UpdateProperty(Type::AUTO_STONE, OperatorType::EQUAL, 0);
+    platform::DeviceClock::GetInstance().Advance(100);
+    user().UpdateProperty(Type::AUTO_GOLD, OperatorType::INCREASE, 1);
+    EXPECT_EQ(user().lastGetWardHouseTime, start + 1650);
 }
 
 TEST_F(EconomyTest, ANeverUpgradedBuildingPlansLevelOneWithPropertyCostsBeforeProps) {

@@ -221,15 +221,28 @@ TEST_F(UserModelTest, BuildingsExploredMapsAndPosition) {
     u.UpdateMapPos("map2", "4");
     EXPECT_EQ(u.curMapId, "map2");
     EXPECT_EQ(u.curChildMapId, "4");
-    EXPECT_EQ(u.exploreMapIDs.find("map2")->second, (std::vector<std::string>{"4", "4"}));
+    // Each child map once, however often the player comes back.
+    EXPECT_EQ(u.exploreMapIDs.find("map2")->second, (std::vector<std::string>{"4"}));
+    u.UpdateMapPos("map2", "5");
+    u.UpdateMapPos("map2", "4");
+    EXPECT_EQ(u.exploreMapIDs.find("map2")->second, (std::vector<std::string>{"4", "5"}));
 
     u.isChanged = false;
-    u.ClearExploreMaps("map2");
     u.ClearExploreMaps("map9");
+    EXPECT_FALSE(u.isChanged);
+    u.ClearExploreMaps("map2");
     EXPECT_TRUE(u.exploreMapIDs.contains("map2"));
     EXPECT_TRUE(u.exploreMapIDs.find("map2")->second.empty());
     EXPECT_FALSE(u.exploreMapIDs.contains("map9"));
-    EXPECT_FALSE(u.isChanged);
+    EXPECT_TRUE(u.isChanged);  // the cleared list must reach the save
+
+    // A save of an earlier version with an entry at every visit loads with each entry once.
+    u.exploreMapIDs["map2"] = {"4", "5", "4", "4", "5"};
+    u.isChanged = true;
+    ASSERT_TRUE(u.SaveData());
+    u.InitUserData();
+    EXPECT_EQ(u.exploreMapIDs.find("map2")->second, (std::vector<std::string>{"4", "5"}));
+    EXPECT_TRUE(u.isChanged);
 }
 
 TEST_F(UserModelTest, BuffsApplyOnceAndReverseOnRemoval) {

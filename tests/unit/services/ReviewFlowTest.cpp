@@ -53,6 +53,15 @@ TEST_F(ReviewFlowTest, ARatingSubmittedOnTheOverlayEndsTheFlowWithItsLine) {
     EXPECT_TRUE(Lines(platform::LogLevel::Warning).empty());
 }
 
+TEST_F(ReviewFlowTest, TheCardAsksAboutTheGameByTheTitleTheTitleScreenShows) {
+    Start();
+    world.Seconds(ReviewManager::kAnswerSeconds + 0.1f);
+    ASSERT_NE(Overlay(), nullptr);
+    platform::ui::Node* title = review->OverlayNode()->Find("Card/Title");
+    ASSERT_TRUE(title && title->GetText());
+    EXPECT_EQ(title->GetText()->GetText(), "喜欢点点进军吗？");
+}
+
 TEST_F(ReviewFlowTest, PuttingTheReviewOffIsAlsoACompletedFlow) {
     Start();
     world.Seconds(ReviewManager::kAnswerSeconds + 0.1f);

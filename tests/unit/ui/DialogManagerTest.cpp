@@ -23,6 +23,8 @@
 #include "ui/TipDialog.h"
 #include "ui/UiStartup.h"
 #include "ui/eventwidgets/EventWidgetLayer.h"
+#include "ui/eventwidgets/EventWidgetsStartup.h"
+#include "ui/eventwidgets/WidgetControllerTalkText.h"
 
 using platform::ui::Node;
 
@@ -44,6 +46,7 @@ protected:
     void SetUp() override {
         platform::ui::Offscreen::Get();
         RegisterUiBehaviours();
+        RegisterEventWidgetBehaviours();
         platform::ui::BehaviourRegistry::GetInstance().Register<SettingDialog>("SettingDialog");
         platform::ui::BehaviourRegistry::GetInstance().Register<SettingDialog>("OtherDialog");
         SchedulerManager::GetInstance().Init();
@@ -227,13 +230,27 @@ TEST_F(DialogManagerTest, PopUpCallbacksAndCancelButton) {
     EXPECT_EQ(ok, 1);
 }
 
+// The vertical extent [bottom, top] of a tip.
+std::pair<float, float> Extent(const Node& tip) {
+    return {tip.localPosition.y - tip.size.y / 2, tip.localPosition.y + tip.size.y / 2};
+}
+
+// Every pair of shown tips (plain and reward tips together) is apart.
+void ExpectApart(const std::vector<Node*>& tips) {
+    for (size_t i = 0; i < tips.size(); ++i)
+        for (size_t j = i + 1; j < tips.size(); ++j) {
+            auto [bottomI, topI] = Extent(*tips[i]);
+            auto [bottomJ, topJ] = Extent(*tips[j]);
+            EXPECT_TRUE(topI <= bottomJ || topJ <= bottomI) << i << " and " << j << " overlap";
+        }
+}
+
 TEST_F(DialogManagerTest, TipsRiseAndDisappearAfterTheirTime) {
     auto* tips = manager().GetTipDialog();
     ASSERT_NE(tips, nullptr);
     size_t before = tips->GetNode()->ChildCount();
     EngineHelper::AddTipDialog("金币不足");
-    EngineHelper::AddTipDialog("购买成功");
-    ASSERT_EQ(tips->GetNode()->ChildCount(), before + 2);
+    ASSERT_EQ(tips->GetNode()->ChildCount(), before + 1);
     Node* tip = tips->GetNode()->Child(before);
     float y = tips->GetNode()->FindChild("TipItem")->localPosition.y;
     EXPECT_EQ(tip->localPosition.y, y);
@@ -242,9 +259,76 @@ TEST_F(DialogManagerTest, TipsRiseAndDisappearAfterTheirTime) {
     for (int i = 0; i < 10; ++i) Frame(0.01f);
     EXPECT_NEAR(tip->localPosition.y, y + 100, 1e-3);
     for (int i = 0; i < 99; ++i) Frame(0.01f);
-    EXPECT_EQ(tips->GetNode()->ChildCount(), before + 2);
+    EXPECT_EQ(tips->GetNode()->ChildCount(), before + 1);
     for (int i = 0; i < 3; ++i) Frame(0.01f);
     EXPECT_EQ(tips->GetNode()->ChildCount(), before);
+}
+
+// Tips shown at one time never overlap: a newer one pushes the older ones up, plain and reward
+// tips alike, and a tip equal to one still shown merges into it (reward amounts add up).
+TEST_F(DialogManagerTest, TipsShownTogetherStackAndEqualOnesMerge) {
+    Node* plain = manager().GetTipDialog()->GetNode();
+    Node* rewards = manager().GetRewardDialog()->GetNode();
+    size_t plainBefore = plain->ChildCount(), rewardsBefore = rewards->ChildCount();
+    auto shown = [&] {
+        std::vector<Node*> all;
+        for (size_t i = plainBefore; i < plain->ChildCount(); ++i) all.push_back(plain->Child(i));
+        for (size_t i = rewardsBefore; i < rewards->ChildCount(); ++i) all.push_back(rewards->Child(i));
+        return all;
+    };
+    EngineHelper::AddRewardDialog(PlayerPropertyType::FOOD, 5);
+    EngineHelper::AddRewardDialog(PlayerPropertyType::STONE, 3);  // a collection of two resources
+    ExpectApart(shown());
+    for (int i = 0; i < 30; ++i) Frame(0.01f);
+    EngineHelper::AddRewardDialog(PlayerPropertyType::FOOD, 2);  // the food tip is still shown
+    EngineHelper::AddTipDialog("成功领取收益！");
+    ASSERT_EQ(shown().size(), 3u);
+    Node* food = rewards->Children().back().get();  // shown afresh, over the older tips
+    EXPECT_EQ(food->Find("TextName")->GetText()->GetText(), "粮食");
+    EXPECT_EQ(food->Find("TextCount")->GetText()->GetText(), " X 7");
+    ExpectApart(shown());
+    for (int i = 0; i < 4; ++i) EngineHelper::AddTipDialog("血量降至0，进入虚弱状态");
+    ASSERT_EQ(shown().size(), 4u);
+    for (int i = 0; i < 40; ++i) {
+        Frame(0.01f);
+        ExpectApart(shown());
+    }
+    // A merged tip starts its time again; the others end after theirs.
+    for (int i = 0; i < 80; ++i) Frame(0.01f);
+    EXPECT_EQ(shown().size(), 0u);
+}
+
+TEST_F(DialogManagerTest, OpeningADialogClearsTheTipsShownOverTheMap) {
+    Node* plain = manager().GetTipDialog()->GetNode();
+    size_t before = plain->ChildCount();
+    EngineHelper::AddTipDialog("经验 X5");
+    EngineHelper::AddRewardDialog(PlayerPropertyType::GOLD, 5);
+    Frame();
+    manager().CreateDialog(kSetting);
+    Frame();
+    EXPECT_EQ(plain->ChildCount(), before);
+    EXPECT_TRUE(manager().FloatingTips().Tips().empty());
+    EngineHelper::AddTipDialog("升级成功");  // a tip of the open dialog shows over it
+    EXPECT_EQ(plain->ChildCount(), before + 1);
+}
+
+// A talk shown after an event opened a dialog (an upgrade item, then a talk) stands over that
+// dialog and takes the taps there.
+TEST_F(DialogManagerTest, AnEventWidgetShowsOverTheDialogsOpenBelowIt) {
+    manager().CreateDialog(kSetting);
+    Frame();
+    EventWidgetLayer* layer = EventWidgetLayer::Current();
+    ASSERT_NE(layer, nullptr);
+    ASSERT_NE(manager().DialogNode()->Children().back().get(), layer->GetNode());
+    bool done = false;
+    layer->ShowTalk("村长", "去看看农田吧", false, [&done] { done = true; });
+    Frame();
+    EXPECT_EQ(manager().DialogNode()->Children().back().get(), layer->GetNode());
+    Node* talk = layer->Talk()->GetNode();
+    auto rect = talk->ScreenRect();
+    Node* hit = ui.HitTest({rect.x + rect.w / 2, rect.y + rect.h / 2});
+    ASSERT_NE(hit, nullptr);
+    EXPECT_EQ(hit->Path().rfind(talk->Path(), 0), 0u) << hit->Path();
 }
 
 TEST_F(DialogManagerTest, LogConsoleFiltersByLevelAndColours) {

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/DeviceClock.h"
 #include "../player/PlayerTablesSupport.h"
 #include "content/ResourceManager.h"
 #include "platform/ui/Behaviour.h"
@@ -336,6 +337,14 @@ TEST_F(ScreensTest, AnEmptyBagShowsItsHint) {
 
 class WareHouseTest : public ScreensTest {
 protected:
+    void SetUp() override {
+        ScreensTest::SetUp();
+        platform::DeviceClock::GetInstance().UseManualClock(kStartMs);
+    }
+    void TearDown() override {
+        platform::DeviceClock::GetInstance().UseSystemClock(0);
+        ScreensTest::TearDown();
+    }
     WareHouseDialog* ShowWareHouse() {
         auto* screen = Open<GameDialog>("GameDialog.prefab");
         Press(*screen, "WareHouse");
@@ -343,8 +352,16 @@ protected:
         panel = screen->GetNode()->Children().back().get();
         return panel->GetBehaviour<WareHouseDialog>();
     }
+    // Frames of dt with the device clock moving along, as under the frame driver.
+    void Run(float seconds, float dt) {
+        for (float t = 0; t < seconds; t += dt) {
+            platform::DeviceClock::GetInstance().Advance(dt);
+            Frame(dt);
+        }
+    }
     std::string Row(int row, const char* column) { return Label(*panel, "Rows/Row" + std::to_string(row) + "/" + column); }
     int64_t Now() { return WorldTimeManager::GetInstance().GetNowTimeSecond(); }
+    static constexpr int64_t kStartMs = 1781524800000;
     Node* panel = nullptr;
 };
 
@@ -362,21 +379,32 @@ TEST_F(WareHouseTest, PendingIncomeFollowsRatesTimeAndCaps) {
     EXPECT_FALSE(panel->Find("Rows/Row2")->ActiveSelf());  // nothing produces wood
     EXPECT_TRUE(panel->Find("ButtonOk")->ActiveSelf());
     EXPECT_EQ(panel->FindChild("Anim")->GetBehaviour<platform::anim::SpriteAnimator>()->CurrentName(), "shengchan");
-
-    // Each second of the timer adds one second of income.
-    int32_t before = page->IncomeTime();
-    Frames(61);
-    EXPECT_EQ(page->IncomeTime(), before + 1);
 }
 
-TEST_F(WareHouseTest, CollectingCreditsWholeUnitsAndPausesDuringTheAnimation) {
-    user().autoFood = 7;
-    user().food = 0;
-    user().lastGetWardHouseTime = Now() - 1800;
+// The open page follows the elapsed time: frames that do not end on whole seconds (the timer
+// then fires late and drops the rest) lose nothing.
+TEST_F(WareHouseTest, TheOpenPageFollowsTheClockNotTheCountOfTicks) {
+    user().autoStone = 3600;  // one a second
+    user().lastGetWardHouseTime = Now();
     auto* page = ShowWareHouse();
-    EXPECT_EQ(Row(0, "Add"), "3.5");
+    Run(100.0f, 0.7f);  // 143 frames; a tick per frame that ended a second: 71 ticks
+    const int64_t elapsed = Now() - user().lastGetWardHouseTime;
+    EXPECT_GE(page->IncomeTime(), elapsed - 1);  // the page shows the time at its last tick
+    EXPECT_LE(page->IncomeTime(), elapsed);
+    EXPECT_EQ(Row(1, "Add"), std::to_string(page->IncomeTime()));
+}
+
+// At most two decimals are shown, and collecting pays what is shown: the pending amounts show in
+// whole units, the rates with at most two decimals.
+TEST_F(WareHouseTest, CollectingPaysWhatIsShownAndPausesDuringTheAnimation) {
+    user().autoFood = 60;
+    user().food = 0;
+    user().lastGetWardHouseTime = Now() - 950;  // 15.8333 pending
+    auto* page = ShowWareHouse();
+    EXPECT_EQ(Row(0, "Add"), "15");
+    EXPECT_EQ(Row(0, "Auto"), "60/h");
     Press(*page, "OK");
-    EXPECT_EQ(user().food, 3);  // the fraction is dropped
+    EXPECT_EQ(user().food, 15);
     EXPECT_EQ(Row(0, "Add"), "0");
     EXPECT_TRUE(page->IsGeting());
     EXPECT_EQ(user().lastGetWardHouseTime, Now());
@@ -384,11 +412,11 @@ TEST_F(WareHouseTest, CollectingCreditsWholeUnitsAndPausesDuringTheAnimation) {
     auto tips = Tips();
     EXPECT_NE(std::find(tips.begin(), tips.end(), "成功领取收益！"), tips.end());
     int32_t paused = page->IncomeTime();
-    Frames(30);
+    Run(0.5f, 1.0f / 60);
     EXPECT_EQ(page->IncomeTime(), paused);
-    Frames(60);  // "changchu" has ended: recomputed from the new collection time
+    Run(1.0f, 1.0f / 60);  // "changchu" has ended: recomputed from the new collection time
     EXPECT_FALSE(page->IsGeting());
-    EXPECT_EQ(Row(0, "Count"), "3");
+    EXPECT_EQ(Row(0, "Count"), "15");
     EXPECT_LE(page->IncomeTime(), 2);
 }
 
@@ -400,12 +428,16 @@ TEST_F(WareHouseTest, NothingProducingShowsNoRowsNoButtonAndTheIdleAnimation) {
     EXPECT_EQ(panel->FindChild("Anim")->GetBehaviour<platform::anim::SpriteAnimator>()->CurrentName(), "jingzhi");
 }
 
-TEST_F(WareHouseTest, ABuildingRowAddsItsRate) {
-    user().buildings["farm"] = 2;  // AUTO_WOOD 10
+// The farm at level 2 was paid its +20 food an hour when it was upgraded; its level adds nothing
+// more (the upgrade row of level 2 describes the next upgrade).
+TEST_F(WareHouseTest, ABuildingLevelAddsNoRateBeyondWhatItsUpgradesPaid) {
+    user().autoFood = 20;
+    user().buildings["farm"] = 2;  // the level-2 row gains AUTO_WOOD 10: not paid yet
     user().lastGetWardHouseTime = Now() - 3600;
     ShowWareHouse();
-    EXPECT_EQ(Row(2, "Auto"), "10/h");
-    EXPECT_EQ(Row(2, "Add"), "10");
+    EXPECT_EQ(Row(0, "Auto"), "20/h");
+    EXPECT_EQ(Row(0, "Add"), "20");
+    EXPECT_FALSE(panel->Find("Rows/Row2")->ActiveSelf());
 }
 
 // ---- the shop ----
@@ -637,7 +669,7 @@ protected:
     FreshStart fresh;
 };
 
-TEST_F(SettingTest, SwitchesTakeEffectAtOnceAndAreStoredOnClose) {
+TEST_F(SettingTest, SwitchesTakeEffectAndAreStoredAtOnce) {
     auto* dialog = Open<SettingDialog>("SettingDialog.prefab");
     ASSERT_NE(dialog, nullptr);
     EXPECT_EQ(BgmSprite(*dialog), "buttonOpen.png");
@@ -650,12 +682,11 @@ TEST_F(SettingTest, SwitchesTakeEffectAtOnceAndAreStoredOnClose) {
 
     Press(*dialog, "sound");
     Press(*dialog, "bgm");
-    EXPECT_FALSE(platform::Preferences::GetInstance().HasKey("TapBGM"));  // nothing stored while open
-    Press(*dialog, "Close");
+    // In the file while the dialog is still open: a quit now keeps them.
+    platform::Preferences::GetInstance().Load(env.dir.Path("prefs.json"));
     EXPECT_EQ(platform::Preferences::GetInstance().GetString("TapBGM"), "False");
     EXPECT_EQ(platform::Preferences::GetInstance().GetString("TapSound"), "False");
-    platform::Preferences::GetInstance().Load(env.dir.Path("prefs.json"));  // written to the file
-    EXPECT_EQ(platform::Preferences::GetInstance().GetString("TapBGM"), "False");
+    Press(*dialog, "Close");
 }
 
 TEST_F(SettingTest, DeletingTheSaveAsksFirstThenStartsAFreshGame) {

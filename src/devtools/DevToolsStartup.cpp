@@ -1,0 +1,5 @@
+#include "devtools/DevToolsStartup.h"
+
+#include "devtools/DevTools.h"
+
+void RegisterDevToolsStartup(Game& game) { DevTools::GetInstance().Start(game); }

@@ -1,0 +1,103 @@
+"""What the player is told, played headless through the automation channel: tips shown together
+stay apart, the warehouse's numbers after the first upgrade, the main-city button in the main
+city, and a game without a sound card."""
+import os
+
+from driver import Game
+from test_screens import START, record, start_game, nodes, tap_button, tips, screens, switch_tab, screenshot
+from test_startup import run_to_main_scene
+
+FRONT = "UIRoot/MainSceneUI/FrontNode"
+WAREHOUSE = "UIRoot/MainSceneUI/DialogNode/GameDialog/WareHouseDialog"
+
+
+def floating_tips(game):
+    """The shown tips (plain and reward tips) in draw order: (rect, text), one per tip. Clones of
+    one template share their path, so a tip is its root node and the nodes drawn after it."""
+    shown = []
+    for node in nodes(game, FRONT):
+        parts = node["path"][len(FRONT) + 1:].split("/")
+        if len(parts) < 2 or parts[0] not in ("TipDialog", "RewardDialog"):
+            continue
+        if len(parts) == 2:
+            shown.append([node["rect"], ""])
+        if node.get("text") and shown:
+            shown[-1][1] += node["text"]
+    return [(rect, text) for rect, text in shown]
+
+
+def assert_apart(shown):
+    for i, (a, text_a) in enumerate(shown):
+        for b, text_b in shown[i + 1:]:
+            apart = a[1] + a[3] <= b[1] or b[1] + b[3] <= a[1]
+            assert apart, "%r overlaps %r: %r %r" % (text_a, text_b, a, b)
+
+
+def test_a_collection_of_two_resources_shows_every_tip_apart(ctx):
+    saved = record(food=0, stone=0, auto={"autoFood": 60, "autoStone": 30}, last=START)
+    with start_game(ctx, saved) as game:
+        game.send("set_clock", utc_ms=(START + 1800) * 1000)
+        switch_tab(game, "WareHouse")
+        tap_button(game, "OK", WAREHOUSE)
+        game.step(6)
+        shown = floating_tips(game)
+        texts = [text for _, text in shown]
+        assert "粮食 X 30" in texts and "石头 X 15" in texts and "成功领取收益！" in texts, texts
+        assert_apart(shown)
+        screenshot(ctx, game, "tips_stacked")
+        for _ in range(8):  # apart while they rise
+            game.step(6)
+            assert_apart(floating_tips(game))
+        assert game.quit() == 0
+
+
+def test_income_starts_with_the_first_producer_and_follows_the_clock(ctx):
+    # A first run; the farm is upgraded 950 s later (its first producer) for 20 food an hour.
+    with start_game(ctx, record(gold=200, extra="<wood>100</wood>")) as game:
+        game.send("set_clock", utc_ms=(START + 950) * 1000)
+        game.send("ui_open_dialog", dialog="BuildingUpGradeDialog.prefab", parameters={"buildingId": "farm"})
+        game.step(2)
+        assert screens(game)["upgrade"]["enough"] is True, screens(game)["upgrade"]
+        game.send("ui_press", dialog="Assets/UI/Prefab/BuildingUpGradeDialog.prefab", parameter="OK")
+        game.send("ui_press", dialog="Assets/UI/Prefab/BuildingUpGradeDialog.prefab", parameter="Close")
+        game.step(2)
+        player = game.state()["player"]
+        assert player["properties"]["AUTO_FOOD"] == 20 and player["last_warehouse_time"] == START + 950, player
+        switch_tab(game, "WareHouse")
+        page = screens(game)["warehouse"]
+        assert page["rates"][0] == 20 and page["income_time"] < 2, page  # not 950 s at once
+        # Half an hour in frames that do not end on whole seconds: the page keeps to the clock.
+        game.step(2572, dt=0.7)
+        page = screens(game)["warehouse"]
+        elapsed = page["income_time"]
+        assert 1799 <= elapsed <= 1801, page
+        row = [n["text"] for n in nodes(game, WAREHOUSE + "/Rows/Row0") if n.get("text")]
+        assert row == ["粮食", "0", "10", "20/h"], row
+        screenshot(ctx, game, "warehouse")
+        tap_button(game, "OK", WAREHOUSE)
+        assert game.state()["player"]["properties"]["FOOD"] == 10  # paid as shown
+        assert game.quit() == 0
+
+
+def test_the_main_city_button_in_the_main_city_says_so(ctx):
+    with start_game(ctx, record(where=("map2", "4"))) as game:
+        game.step(60)
+        battle = "UIRoot/MainSceneUI/DialogNode/GameDialog/BattleDialog"
+        assert game.state()["play"]["enter_main_city"] is True
+        tap_button(game, "MainCity", battle)
+        assert "你已经在主城了" in tips(game), tips(game)
+        assert not [n for n in nodes(game, FRONT + "/PopDialog") if n.get("text") == "是否回到主城？"]
+        assert game.quit() == 0
+
+
+def test_without_a_sound_card_sound_is_off_said_once(ctx):
+    game = Game(ctx.binary, data_dir=os.path.join(ctx.tmp, "data"), env={"SDL_AUDIODRIVER": "no-such-driver"})
+    with game:
+        _, log = run_to_main_scene(game)
+        game.step(30)
+        log += game.state()["log"]
+        texts = [line["text"] for line in log]
+        off = [t for t in texts if t.startswith("声音已关闭")]
+        assert len(off) == 1, off
+        assert not [t for t in texts if "cannot decode sound" in t], [t for t in texts if "sound" in t][:5]
+        assert game.quit() == 0

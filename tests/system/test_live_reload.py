@@ -1,0 +1,108 @@
+"""The live reload of the authoring tree (--assets-dir) on a temporary copy of assets/: an element
+moved in its map file and a renamed element show up on the shown child map within a second with the
+player's place and the runtime state kept; a file that no longer reads is reported in the inspector
+and the log while the last good content stays, and the report goes once the file reads again."""
+import os
+import re
+import shutil
+
+from driver import Game
+from test_startup import run_to_main_scene
+
+GRID = (21, 27)
+
+
+def shown(game):
+    return game.state()["play"]["shown"]
+
+
+def free_shift(elements):
+    """An element and a one-cell move of it that stays inside the grid and off every other element."""
+    rects = {e["id"]: e["rect"] for e in elements}
+    for element in elements:
+        if not element["view_active"]:
+            continue
+        x, y, w, h = element["rect"]
+        for dx, dy in ((1, 0), (-1, 0), (0, 1), (0, -1)):
+            nx, ny = x + dx, y + dy
+            if nx < 0 or ny < 0 or nx + w > GRID[0] or ny + h > GRID[1]:
+                continue
+            if all(other == element["id"] or nx + w <= ox or ox + ow <= nx or ny + h <= oy or oy + oh <= ny
+                   for other, (ox, oy, ow, oh) in rects.items()):
+                return element, (nx, ny)
+    raise AssertionError("no element of the shown child map can move by one cell")
+
+
+def edit_element(path, element_id, **fields):
+    """Rewrites the first `<field>` after the element's `<id>` in the map file."""
+    with open(path, encoding="utf-8") as f:
+        text = f.read()
+    at = text.index("<id>%s</id>" % element_id)
+    for field, value in fields.items():
+        match = re.compile(r"<%s>[^<]*</%s>" % (field, field)).search(text, at)
+        text = text[:match.start()] + "<%s>%s</%s>" % (field, value, field) + text[match.end():]
+    write(path, text)
+
+
+def write(path, text):
+    with open(path, "w", encoding="utf-8") as f:
+        f.write(text)
+
+
+def log_text(ctx):
+    with open(os.path.join(ctx.tmp, "data", "tapmarch.log"), encoding="utf-8") as f:
+        return f.read()
+
+
+def step_until(game, check, seconds=1.0):
+    """Steps at most `seconds` of frames; the frames it took for check() to hold, or None."""
+    for frame in range(int(seconds * 60)):
+        game.step(1)
+        if check():
+            return frame + 1
+    return None
+
+
+def test_edits_of_the_authoring_tree_show_within_a_second_and_broken_files_keep_the_last_good(ctx):
+    tree = os.path.join(ctx.tmp, "tree")
+    shutil.copytree(os.path.join(ctx.source_dir, "assets"), tree)
+    game = Game(ctx.binary, data_dir=os.path.join(ctx.tmp, "data"),
+                extra_args=["--seed", "3", "--debug-tools", "--assets-dir", tree], env={"TAPMARCH_NTP_SERVER_URL": "127.0.0.1:9"})
+    with game:
+        run_to_main_scene(game)
+        game.step(40)
+        state = game.state()
+        where = (state["player"]["map"], state["player"]["child_map"])
+        map_file = os.path.join(tree, "Assets", "Game", "MapData", state["play"]["map"] + ".xml")
+        element, (x, y) = free_shift(shown(game)["elements"])
+        game.send("debug_set_variable", key=77, value=5)
+
+        edit_element(map_file, element["id"], x=x, y=y, name="挪过的" + element["name"])
+
+        def moved():
+            now = next(e for e in shown(game)["elements"] if e["id"] == element["id"])
+            return now["rect"][:2] == [x, y] and now["name"] == "挪过的" + element["name"]
+        frames = step_until(game, moved)
+        assert frames, [e for e in shown(game)["elements"] if e["id"] == element["id"]]
+        state = game.state()
+        assert (state["player"]["map"], state["player"]["child_map"]) == where
+        assert state["map"]["variables"]["parameters"]["77"] == 5, "the runtime state stays"
+        assert "live reload: Assets/Game/MapData/" in log_text(ctx)
+
+        # A file that no longer reads: reported, and what was shown stays.
+        with open(map_file, encoding="utf-8") as f:
+            good = f.read()
+        write(map_file, good[: len(good) // 2])
+        relative = "Assets/Game/MapData/%s.xml" % state["play"]["map"]
+        assert step_until(game, lambda: game.state()["inspector"]["load_errors"]), "the broken file is reported"
+        assert game.state()["inspector"]["load_errors"][0]["file"] == relative
+        assert "[error] live reload: %s does not read, the last good content stays" % relative in log_text(ctx)
+        assert moved()
+        game.send("inspector", open=True)
+        game.step(20)
+        assert "读不了 " + relative in game.state()["inspector"]["text"]
+        game.send("screenshot", path=os.path.join(ctx.tmp, "inspector-load-error.png"))
+
+        write(map_file, good)
+        assert step_until(game, lambda: not game.state()["inspector"]["load_errors"]), "the report goes when the file reads"
+        assert game.quit() == 0

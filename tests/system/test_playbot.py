@@ -1,0 +1,82 @@
+"""The play bot plays a fresh game from the first frame with only a player's taps, answers and
+waits (tests/system/playbot.py), and prints what it took: frames, taps, game time spent waiting,
+an estimate of a human's play time and the numbers it had at each region's boss.
+
+The content ends when the texts table holds the goal rows ("GOAL_<n>") and the final region
+(map5) exists: then the bot must reach the ending narration, read while the last goal shows, and
+the estimate must be at least 45 minutes with at most a third of it waiting. Before that it plays
+as far as the content goes and the test shows where it stopped."""
+import csv
+import json
+import os
+
+from driver import Game
+from playbot import PlayBot, Stuck
+from test_startup import run_to_main_scene
+
+START_MS = 1781524800000  # 2026-06-15 12:00:00 UTC
+
+
+def goal_rows(ctx):
+    """goal number -> text of the texts table's GOAL_<n> rows."""
+    path = os.path.join(ctx.source_dir, "assets", "Assets", "Game", "Csv", "texts.csv")
+    with open(path, encoding="utf-8-sig", newline="") as f:
+        rows = list(csv.reader(f))
+    header = rows[0]
+    tid, zh = header.index("TID") if "TID" in header else None, header.index("ZH") if "ZH" in header else 0
+    goals = {}
+    for row in rows[2:]:
+        if tid is not None and len(row) > tid and row[tid].startswith("GOAL_") and row[tid][5:].isdigit():
+            goals[int(row[tid][5:])] = row[zh]
+    return goals
+
+
+def content_ends(ctx):
+    maps = os.path.join(ctx.source_dir, "assets", "Assets", "Game", "MapData")
+    return bool(goal_rows(ctx)) and os.path.exists(os.path.join(maps, "map5.xml"))
+
+
+def print_figures(bot, outcome):
+    f = bot.figures()
+    print("play bot: %s" % outcome)
+    print("play bot: %d frames, %d taps, %d s of game time waiting, %d characters read" % (
+        f["frames"], f["taps"], f["wait_s"], f["read_chars"]))
+    print("play bot: a human's play time about %.1f min (0.5 s a tap, 6 characters a second, plus the waits), "
+          "%.0f%% of it waiting" % (f["estimate_min"], 100 * f["wait_share"]))
+    for boss in f["bosses"]:
+        print("play bot: boss of %s: %s (%d hit points, child map %s) beaten with troops %d, attack %d, defence %d; "
+              "the starting numbers %s" % (boss["map"], boss["name"], boss["max_hp"], boss["child_map"], boss["troops"],
+                                           boss["attack"], boss["defence"],
+                                           "would win" if boss["beaten_by_start"] else "lose"))
+    return f
+
+
+def test_a_fresh_game_plays_through(ctx):
+    final = content_ends(ctx)
+    last_goal = goal_rows(ctx).get(max(goal_rows(ctx) or [0]), None)
+    game = Game(ctx.binary, data_dir=os.path.join(ctx.tmp, "data"), extra_args=["--seed", "16"])
+    with game:
+        game.send("set_clock", utc_ms=START_MS)
+        run_to_main_scene(game)
+        bot = PlayBot(game, START_MS)
+        ending = lambda state: any(goal == last_goal for goal, _ in bot.asides)
+        try:
+            bot.play(ending)
+            outcome = "reached the ending narration"
+        except Stuck as stuck:
+            if final:
+                raise
+            outcome = "the content has no ending yet; the bot stopped here:\n%s" % stuck
+        f = print_figures(bot, outcome)
+        player = bot.state["player"]
+        if not final:
+            # As far as the content goes: every child map of the start map entered, and something won.
+            start_map = player["explored"].get("map1", [])
+            assert len(start_map) >= 3, player["explored"]
+            assert f["taps"] > 30 and bot.bosses, f
+            return
+        assert f["estimate_min"] >= 45, json.dumps(f, ensure_ascii=False)
+        assert f["wait_share"] <= 1 / 3.0, json.dumps(f, ensure_ascii=False)
+        final_boss = bot.bosses.get("map5")
+        assert final_boss, "no boss of the final region was beaten: %s" % f["bosses"]
+        assert not final_boss["beaten_by_start"], "the final boss yields to the starting numbers: %s" % final_boss
