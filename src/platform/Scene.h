@@ -14,6 +14,9 @@ public:
     virtual void Start() {}
     virtual void Update(float /*dt*/) {}
     virtual void End() {}
+    // True while the scene works through steps frame after frame (the loading screen): a window
+    // then does not sleep between frames even when its picture stays the same.
+    virtual bool Busy() const { return false; }
 };
 
 class SceneManager {
@@ -29,6 +32,8 @@ public:
     void Shutdown();
 
     const std::string& CurrentName() const { return mCurrentName; }
+    // A switch is pending or the current scene is busy.
+    bool Busy() const { return !mPendingName.empty() || (mCurrent && mCurrent->Busy()); }
 
 private:
     std::map<std::string, Factory> mFactories;

@@ -5,6 +5,7 @@
 #include "platform/AppPaths.h"
 #include "platform/DeploymentSettings.h"
 #include "platform/FileSystem.h"
+#include "platform/HttpClient.h"
 #include "platform/Log.h"
 #include "platform/Preferences.h"
 #include "platform/Random.h"
@@ -86,6 +87,8 @@ uint64_t Game::PictureSignature() { return platform::ui::PictureSignature::Of(mU
 float Game::SecondsUntilDue() {
     // A playing tween moves the picture on the next frame, even one still waiting out its delay.
     if (platform::tween::TweenManager::GetInstance().Count() > 0) return 0;
+    // Work polled every frame: a scene's steps, requests in flight.
+    if (mScenes.Busy() || !platform::HttpClient::GetInstance().Idle()) return 0;
     return SchedulerManager::GetInstance().SecondsUntilNextDue();
 }
 

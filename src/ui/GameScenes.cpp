@@ -48,6 +48,12 @@ public:
         mScreen.Attach(mGame, prefab->Instantiate());
     }
     void End() override { mScreen.Detach(); }
+    // Its steps run frame after frame until they end, or fail and wait for the player's retry.
+    bool Busy() const override {
+        platform::ui::Node* screen = mScreen.Get();
+        LoadingScene* loading = screen ? screen->GetBehaviour<LoadingScene>() : nullptr;
+        return loading && loading->CurrentStep() != LoadingScene::Step::Failed;
+    }
 
 private:
     Game& mGame;

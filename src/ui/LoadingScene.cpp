@@ -7,8 +7,8 @@
 #include "content/ResourceManager.h"
 #include "data/StaticDataManager.h"
 #include "map/MapDataManager.h"
+#include "platform/FrameBudget.h"
 #include "platform/Log.h"
-#include "platform/Stopwatch.h"
 #include "platform/ui/Node.h"
 #include "platform/ui/Text.h"
 #include "services/AudioManager.h"
@@ -152,11 +152,11 @@ void LoadingScene::RunStep() {
             if (loadedCount < preloadList.size()) {
                 // As many resources as fit in the frame's budget, at least one, so that the bar
                 // moves on every frame and the screen keeps drawing.
-                platform::Stopwatch watch;
-                do {
+                platform::FrameBudget budget("preload", kPreloadBudgetSeconds);
+                size_t done = 0;
+                for (; loadedCount < preloadList.size() && budget.More(done); ++done, ++loadedCount)
                     ResourceManager::GetInstance().PreloadRes(preloadList[loadedCount]);
-                    ++loadedCount;
-                } while (loadedCount < preloadList.size() && watch.Seconds() < kPreloadBudgetSeconds);
+                budget.Done(done);
                 // In double: in float, k / n * 0.95 can fall just below a whole percent (21 of 133 showed 14%).
                 UpdatePercent(static_cast<float>(static_cast<double>(loadedCount) * 0.95 / static_cast<double>(preloadList.size())));
                 return;

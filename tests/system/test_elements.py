@@ -238,6 +238,7 @@ def test_stalls_bought_empty(ctx):
 def test_advertisement_cancelled_then_watched_at_a_spot(ctx):
     play = Play(ctx)
     try:
+        play.game.step(90)  # the first advertisement loads (1.5 s)
         gold = play.properties()["GOLD"]
         play.tap("ad_gift", frames=2)
         assert play.element("ad_gift")["waiting_for_ad"] is True
@@ -262,6 +263,7 @@ def test_advertisement_cancelled_then_watched_at_a_spot(ctx):
 def test_advertisement_outcome_after_the_spot_is_gone_is_dropped(ctx):
     play = Play(ctx)
     try:
+        play.game.step(90)  # the first advertisement loads (1.5 s)
         play.tap("ad_gift", frames=2)
         assert play.state()["ads"]["overlay"] is not None
         play.game.send("play_move_map", map="map2", child_map="4")

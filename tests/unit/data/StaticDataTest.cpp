@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 
 #include "DataTestSupport.h"
@@ -104,8 +105,9 @@ TEST_F(StaticDataTest, TextRowsWithoutChineseOrRepeatedAreSkippedWithWarnings) {
     std::string texts = Table("texts", {"t1,金币,金幣,金貨,vàng,gold", "t2,,x,x,x,x", "t3,金币,x,x,x,coins"});
     LogCapture log;
     ASSERT_TRUE(Load({{"texts", texts.c_str()}}));
-    EXPECT_EQ(log.Texts(platform::LogLevel::Warning),
-              (std::vector<std::string>{"中文文本不存在，行数:1", "文本中文字段重复:金币"}));
+    std::vector<std::string> warnings = log.Texts(platform::LogLevel::Warning);
+    std::erase_if(warnings, [](const std::string& w) { return w.starts_with("表没有数据行"); });  // the other tables
+    EXPECT_EQ(warnings, (std::vector<std::string>{"中文文本不存在，行数:1", "文本中文字段重复:金币"}));
     EXPECT_EQ(StaticDataInterface::TextInfo().GetAllData().size(), 1u);
     EXPECT_EQ(StaticDataInterface::TextInfo().GetData("金币")->EN, "gold");  // the first row stays
 }
@@ -190,6 +192,19 @@ TEST_F(StaticDataTest, MissingFileGivesAnEmptyTableAndLoadingGoesOn) {
     ASSERT_TRUE(Load({{"Prop", nullptr}, {"Worker", worker.c_str()}}));
     EXPECT_TRUE(StaticDataInterface::PropInfo().GetAllData().empty());
     EXPECT_NE(StaticDataInterface::workerInfo().GetFirstData(), nullptr);
+}
+
+// Tables without a data row load, with a warning naming the file: a header alone, or an empty file.
+TEST_F(StaticDataTest, ATableWithoutRowsLoadsWithAWarningNamingItsFile) {
+    std::string worker = Table("Worker", {"1,一人,1"});
+    LogCapture log;
+    ASSERT_TRUE(Load({{"Reward", ""}, {"Worker", worker.c_str()}}));
+    auto warned = [&log](const std::string& table) {
+        auto texts = log.Texts(platform::LogLevel::Warning);
+        return std::count(texts.begin(), texts.end(), "表没有数据行: Assets/Game/Csv/" + table + ".csv") == 1;
+    };
+    for (const char* table : {"Reward", "texts", "Prop"}) EXPECT_TRUE(warned(table)) << table;
+    EXPECT_FALSE(warned("Worker"));
 }
 
 struct FailureCase {
