@@ -1,10 +1,11 @@
 #!/usr/bin/env python3
 """Start-up to the main screen and resident memory there, beside a bare start of the same binary
-(no scene) measured in the same run. Headless: fresh (a new data directory) and warm (the same
-one again); in a real window under Xvfb (the real-time loop, no automation): from the process
-start to the main screen's dialog in the log. No network: the world clock fails at once.
+(no scene) measured in the same run. Fresh: a new data directory (the packaged bundles are
+copied into it first); warm: the same one again. Headless under automation, and in a real
+window under Xvfb (the real-time loop, no automation): from the process start to the main
+screen's dialog in the log. No network: the world clock fails at once.
 
-    bench/scripts/startup.py [build-release/tapmarch] [--runs N]
+    bench/scripts/startup.py [build-release/tapmarch] [--runs=N]
 """
 import os
 import statistics
@@ -19,6 +20,8 @@ def headless_start(path, data_dir):
     game = benchlib.Controlled(path, data_dir)
     seconds = game.step_until_main_scene()
     game.send("step", frames=2)
+    # Drawn once, as a window would: its images decoded and their textures made.
+    game.send("screenshot", path=os.path.join(data_dir, "main.png"))
     rss = benchlib.rss_mib(game.proc.pid)
     game.close()
     return seconds, rss
@@ -33,10 +36,11 @@ def bare_start(path):
     return seconds, rss
 
 
-def window_start(path, display):
+def window_start(path, display, data_dir):
     """Seconds from the process start to the main screen in a real window, and the memory there."""
-    data_dir = benchlib.temp_dir()
     log = os.path.join(data_dir, "tapmarch.log")
+    if os.path.exists(log):
+        os.remove(log)
     env = dict(os.environ, DISPLAY=display, **benchlib.NO_NETWORK)
     started = time.monotonic()
     proc = subprocess.Popen([path, "--data-dir", data_dir], env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
@@ -68,7 +72,11 @@ def main():
         warm.append(headless_start(path, data_dir))
     xvfb, display = benchlib.xvfb_display(None)
     try:
-        window = [window_start(path, display) for _ in range(runs)]
+        window_fresh, window_warm = [], []
+        for _ in range(runs):
+            data_dir = benchlib.temp_dir()
+            window_fresh.append(window_start(path, display, data_dir))
+            window_warm.append(window_start(path, display, data_dir))
     finally:
         xvfb.terminate()
         xvfb.wait(timeout=10)
@@ -79,7 +87,8 @@ def main():
     for name, rows in (("headless start, fresh", fresh), ("headless start, warm", warm)):
         print("%-34s %.3f s   %.1f MiB   (%.1f x bare; goal <= 0.15 s, <= 45 MiB)"
               % (name, median(rows, 0), median(rows, 1), benchlib.ratio(median(rows, 0), b)))
-    print("%-34s %.3f s   %.1f MiB   (goal <= 1 s)" % ("window start, no network", median(window, 0), median(window, 1)))
+    for name, rows in (("window start, fresh", window_fresh), ("window start, warm", window_warm)):
+        print("%-34s %.3f s   %.1f MiB   (goal <= 1 s)" % (name, median(rows, 0), median(rows, 1)))
 
 
 if __name__ == "__main__":
