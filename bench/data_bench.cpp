@@ -1,4 +1,4 @@
-// Start-up cost of the static data: all eleven tables of the authoring tree, and the CSV reader on
+// Start-up cost of the static data: all twelve tables of the authoring tree, and the CSV reader on
 // a text table the size the full game's is expected to reach. Also the player's recovery rates,
 // which the map controller reads from the configuration table every frame.
 #include <benchmark/benchmark.h>

@@ -9,6 +9,7 @@
 #include "data/StaticDataInterface.h"
 #include "shell/Config.h"
 #include "shell/Utils.h"
+#include "platform/NumberText.h"
 
 namespace {
 
@@ -118,7 +119,7 @@ std::string GameCommonFunction::GetText(const std::string& tid) {
 std::string GameCommonFunction::FormatAmount(float value) {
     if (!std::isfinite(value)) return FormatFloat(value);
     char buffer[48];
-    auto [end, ec] = std::to_chars(buffer, buffer + sizeof(buffer), static_cast<double>(value), std::chars_format::fixed, 2);
+    auto [end, ec] = platform::ToChars(buffer, buffer + sizeof(buffer), static_cast<double>(value), std::chars_format::fixed, 2);
     std::string out(buffer, ec == std::errc() ? end : buffer);
     while (!out.empty() && out.back() == '0') out.pop_back();
     if (!out.empty() && out.back() == '.') out.pop_back();
@@ -130,8 +131,7 @@ std::string GameCommonFunction::FormatFloat(float value) {
     if (std::isinf(value)) return value > 0 ? "Infinity" : "-Infinity";
     if (value == 0) return "0";  // negative zero too
     char buffer[32];
-    auto [end, ec] = std::to_chars(buffer, buffer + sizeof(buffer), static_cast<double>(value),
-                                   std::chars_format::general, 7);
+    auto [end, ec] = platform::ToChars(buffer, buffer + sizeof(buffer), static_cast<double>(value), std::chars_format::general, 7);
     std::string out(buffer, ec == std::errc() ? end : buffer);
     for (char& c : out) {
         if (c == 'e') c = 'E';

@@ -15,6 +15,7 @@ struct Tables {
     StaticBuff buff;
     StaticLevel level;
     StaticWork work;
+    StaticMapLook mapLook;
 };
 
 Tables& GetTables() {
@@ -27,7 +28,8 @@ Tables& GetTables() {
 bool StaticDataInterface::Init() {
     Tables& t = GetTables();
     return t.texts.Load() && t.config.Load() && t.imageRes.Load() && t.prop.Load() && t.soundRes.Load() &&
-           t.reward.Load() && t.shop.Load() && t.upgrade.Load() && t.buff.Load() && t.level.Load() && t.work.Load();
+           t.reward.Load() && t.shop.Load() && t.upgrade.Load() && t.buff.Load() && t.level.Load() && t.work.Load() &&
+           t.mapLook.Load();
 }
 
 void StaticDataInterface::Deinit() {
@@ -42,6 +44,7 @@ void StaticDataInterface::Deinit() {
     t.buff.Clear();
     t.level.Clear();
     t.work.Clear();
+    t.mapLook.Clear();
 }
 
 StaticTexts& StaticDataInterface::TextInfo() { return GetTables().texts; }
@@ -55,3 +58,4 @@ StaticUpGrade& StaticDataInterface::UpGradeInfo() { return GetTables().upgrade; 
 StaticBuff& StaticDataInterface::BuffInfo() { return GetTables().buff; }
 StaticLevel& StaticDataInterface::LevelInfo() { return GetTables().level; }
 StaticWork& StaticDataInterface::workerInfo() { return GetTables().work; }
+StaticMapLook& StaticDataInterface::MapLookInfo() { return GetTables().mapLook; }

@@ -43,6 +43,17 @@ struct Static_SoundRes_t {
     float volume = 0;
 };
 
+// The look of a map: its ground tile and filler pieces (file names under Assets/UI/Image/,
+// without ".png") and its default music (a SoundRes id).
+struct Static_MapLook_t {
+    std::string id;
+    std::string describe;
+    std::string look;
+    std::string ground;
+    std::string filler;
+    std::string bgm;
+};
+
 struct Static_Reward_t {
     std::string id;
     std::string describe;

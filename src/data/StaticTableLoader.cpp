@@ -7,6 +7,7 @@
 #include "content/ResourceManager.h"
 #include "platform/Log.h"
 #include "shell/Config.h"
+#include "platform/NumberText.h"
 
 bool ParseTableInt(std::string_view text, int32_t& value) {
     // One optional sign, as the XML reader takes it: "+-5" and "++5" are no numbers.
@@ -27,7 +28,7 @@ bool ParseTableFloat(std::string_view text, float& value) {
     }
     // from_chars would also take "inf" and "nan"; table numbers are plain decimals.
     if (text.empty() || !(std::isdigit(static_cast<unsigned char>(text[0])) || text[0] == '.')) return false;
-    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    auto [end, ec] = platform::FromChars(text.data(), text.data() + text.size(), value);
     if (ec != std::errc() || end != text.data() + text.size()) return false;
     if (negative) value = -value;
     return true;
@@ -79,3 +80,5 @@ bool StaticTableLoader::Fail(const std::string& reason) {
     mFailed = true;
     return false;
 }
+
+void StaticTableLoader::Warn(const std::string& reason) const { platform::LogWarning("静态表 " + mPath + ": " + reason); }

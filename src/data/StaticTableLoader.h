@@ -44,6 +44,8 @@ public:
     // Logs the failure with its reason; returns false so callers can return it.
     bool Fail(const std::string& reason);
     bool Failed() const { return mFailed; }
+    // Logs a warning naming the table: a row the table can do without is bad.
+    void Warn(const std::string& reason) const;
 
 private:
     std::string mPath;

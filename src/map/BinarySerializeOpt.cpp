@@ -1,6 +1,5 @@
 #include "map/BinarySerializeOpt.h"
 
-#include <bit>
 #include <cstring>
 
 #include "platform/AtomicWriteBatch.h"
@@ -29,6 +28,15 @@ U GetLittle(std::string_view bytes, size_t& at) {
     return value;
 }
 
+// The bits of a float as an integer and back (std::bit_cast where every library has it).
+template <typename To, typename From>
+To BitCast(const From& from) {
+    static_assert(sizeof(To) == sizeof(From));
+    To to;
+    std::memcpy(&to, &from, sizeof to);
+    return to;
+}
+
 bool GetBool(std::string_view bytes, size_t& at, bool& value) {
     uint8_t byte = GetLittle<uint8_t>(bytes, at);
     value = byte == 1;
@@ -45,8 +53,8 @@ std::string BinarySerializeOpt::EncodeElementState(const ElementRuntimeDataBase&
     PutLittle<uint32_t>(out, static_cast<uint32_t>(record.mElementType));
     PutLittle<uint8_t>(out, record.active ? 1 : 0);
     PutLittle<uint32_t>(out, static_cast<uint32_t>(record.curTapTimes));
-    PutLittle<uint32_t>(out, std::bit_cast<uint32_t>(record.coolDown));
-    PutLittle<uint64_t>(out, std::bit_cast<uint64_t>(record.coolDownStartTime));
+    PutLittle<uint32_t>(out, BitCast<uint32_t>(record.coolDown));
+    PutLittle<uint64_t>(out, BitCast<uint64_t>(record.coolDownStartTime));
     PutLittle<uint8_t>(out, record.coolDownEndClicked ? 1 : 0);
     PutLittle<uint32_t>(out, static_cast<uint32_t>(record.mapActiveTimes));
     PutLittle<uint32_t>(out, static_cast<uint32_t>(record.elementActiveTimes));
@@ -75,8 +83,8 @@ std::optional<ElementRuntimeDataBase> BinarySerializeOpt::DecodeElementState(std
     record.mElementType = static_cast<ElementType>(static_cast<int32_t>(GetLittle<uint32_t>(bytes, at)));
     bool ok = GetBool(bytes, at, record.active);
     record.curTapTimes = static_cast<int32_t>(GetLittle<uint32_t>(bytes, at));
-    record.coolDown = std::bit_cast<float>(GetLittle<uint32_t>(bytes, at));
-    record.coolDownStartTime = std::bit_cast<double>(GetLittle<uint64_t>(bytes, at));
+    record.coolDown = BitCast<float>(GetLittle<uint32_t>(bytes, at));
+    record.coolDownStartTime = BitCast<double>(GetLittle<uint64_t>(bytes, at));
     ok = GetBool(bytes, at, record.coolDownEndClicked) && ok;
     record.mapActiveTimes = static_cast<int32_t>(GetLittle<uint32_t>(bytes, at));
     record.elementActiveTimes = static_cast<int32_t>(GetLittle<uint32_t>(bytes, at));

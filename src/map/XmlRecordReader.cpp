@@ -6,6 +6,8 @@
 #include <cstring>
 #include <limits>
 
+#include "platform/NumberText.h"
+
 namespace {
 
 bool IsXmlSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
@@ -56,12 +58,12 @@ bool ParseFloat(std::string_view text, F& value) {
     for (char c : text)
         if (!((c >= '0' && c <= '9') || c == '.' || c == 'e' || c == 'E' || c == '-' || c == '+')) return false;
     F parsed{};
-    auto result = std::from_chars(text.data(), text.data() + text.size(), parsed);
+    auto result = platform::FromChars(text.data(), text.data() + text.size(), parsed);
     if (result.ptr != text.data() + text.size()) return false;
     if (result.ec == std::errc::result_out_of_range) {
         // Beyond the type's range a number rounds to infinity or to zero, with its sign.
         double wide = 0;
-        auto widened = std::from_chars(text.data(), text.data() + text.size(), wide);
+        auto widened = platform::FromChars(text.data(), text.data() + text.size(), wide);
         if (widened.ec == std::errc()) {
             value = static_cast<F>(wide);
         } else {

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstdio>
 
+#include "platform/NumberText.h"
+
 namespace {
 
 // The XML Schema forms: shortest text that reads back to the same value, "E" exponents, INF,
@@ -13,7 +15,7 @@ std::string FloatText(F value) {
     if (std::isnan(value)) return "NaN";
     if (std::isinf(value)) return value > 0 ? "INF" : "-INF";
     char buffer[64];
-    auto result = std::to_chars(buffer, buffer + sizeof(buffer), value);
+    auto result = platform::ToChars(buffer, buffer + sizeof(buffer), value);
     std::string text(buffer, result.ptr);
     for (char& c : text)
         if (c == 'e') c = 'E';

@@ -80,13 +80,22 @@ bool Application::OpenVideo() {
     } else {
         SDL_DisplayMode mode;
         float scale = 1.0f;
-        if (SDL_GetDesktopDisplayMode(0, &mode) == 0 && mode.h > 0) {
+        Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+#ifdef __EMSCRIPTEN__
+        // The page scales the 720 x 1280 canvas to the screen; a canvas of the screen's pixels
+        // would multiply the work on a phone.
+        flags = 0;
+        mode.h = 0;
+#else
+        if (SDL_GetDesktopDisplayMode(0, &mode) != 0) mode.h = 0;
+#endif
+        if (mode.h > 0) {
             // Leave room for panels and title bar; the design space is scaled, never cropped.
             scale = std::min(1.0f, 0.9f * static_cast<float>(mode.h) / kDesignHeight);
         }
         mWindow = SDL_CreateWindow("tapmarch", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                    static_cast<int>(kDesignWidth * scale), static_cast<int>(kDesignHeight * scale),
-                                   SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+                                   flags);
         if (mWindow) {
             mSdlRenderer = SDL_CreateRenderer(mWindow, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
             if (!mSdlRenderer) mSdlRenderer = SDL_CreateRenderer(mWindow, -1, SDL_RENDERER_SOFTWARE);
@@ -455,7 +464,7 @@ int Application::RunReplay() {
 bool Application::StartJournal() {
     InputJournal& journal = InputJournal::GetInstance();
     std::string error;
-    if (!mOptions.recordFile.empty() && !journal.StartRecording(mOptions.recordFile, Random::GetInstance().GetSeed(), error)) {
+    if (!mOptions.recordFile.empty() && !journal.StartRecording(mOptions.recordFile, Random::GetInstance().GetSeed(), Json{{"debug_tools", mOptions.debugTools}}, error)) {
         LogError(error);
         return false;
     }
@@ -524,9 +533,17 @@ int Application::Run(IGame& game) {
     if (!mOptions.demoDir.empty()) code = RunDemo();
     else if (!mOptions.replayFile.empty()) code = RunReplay();
     else if (!mOptions.control.empty()) code = RunControlled();
+#ifdef __EMSCRIPTEN__
+    else return RunInBrowser();  // never returns: the page's animation frames run the loop
+#else
     else code = RunWindowed();
+#endif
+    return Finish(code);
+}
+
+int Application::Finish(int code) {
     code = EndJournal(code);
-    game.Stop();
+    mGame->Stop();
     InputJournal::GetInstance().Stop();
     if (code == 0) code = mFailureExitCode;
     Log::GetInstance().PumpPending();

@@ -71,6 +71,9 @@ public:
     void SetFailureExitCode(int code) { mFailureExitCode = code; }
     Renderer& GetRenderer() { return *mRenderer; }
     uint64_t FrameCount() const { return mFrameCount; }
+    // A focus change, recorded like the window's (InputJournal). Public for the browser page,
+    // which is hidden between frames: it gets no more of them, but may still save.
+    void DeliverFocus(bool focused);
 
     // One pass of the real-time loop: events, logic over the time since the last pass, and a draw
     // only when the picture changed (or the window needs it again). Returns how long the caller
@@ -97,13 +100,18 @@ private:
     void TrackFingers(const SDL_Event& event);
     bool Screenshot(const std::string& path);
     int RunWindowed();
+    // The end of a run: the journal, the game's stop (its quit saves), the video; the exit code.
+    int Finish(int code);
+    // The browser build's loop (platform/web/BrowserLoop.cpp): the page's animation frames call
+    // BrowserFrame; RunInBrowser hands the loop to the page and never returns.
+    int RunInBrowser();
+    void BrowserFrame();
     int RunControlled();
     int RunDemo();
     int RunReplay();
     // Record and replay (InputJournal): the inputs of the window go through these.
     void DeliverPointer(const PointerEvent& event);
     void DeliverKey(const KeyEvent& event);
-    void DeliverFocus(bool focused);
     void ReplayInputs();
     // Holds the device clock at its reading and records it (replay: takes the recorded one).
     void HoldClock();
@@ -134,6 +142,8 @@ private:
     std::deque<LogLine> mUnreadLog;  // lines not yet read through "state"
     int mFingersDown = 0;
     float mTwoFingerSeconds = -1;  // how long two fingers have been held; < 0 when not
+    uint64_t mLastFrameCounter = 0;  // browser loop: when the last frame began
+    double mFrameWorkMs = 0;         // browser loop: mean time of a frame's own work
 };
 
 }  // namespace platform

@@ -13,7 +13,7 @@ namespace platform {
 class ByteBuffer {
 public:
     ByteBuffer() = default;
-    explicit ByteBuffer(size_t size) : mData(std::make_unique_for_overwrite<unsigned char[]>(size)), mSize(size) {}
+    explicit ByteBuffer(size_t size) : mData(new unsigned char[size]), mSize(size) {}
 
     unsigned char* Data() { return mData.get() + mOffset; }
     const unsigned char* Data() const { return mData.get() + mOffset; }

@@ -1,6 +1,5 @@
 #include "platform/CrashReporter.h"
 
-#include <execinfo.h>
 #include <fcntl.h>
 #include <signal.h>
 #include <unistd.h>
@@ -12,6 +11,12 @@
 #include <set>
 #include <sstream>
 #include <vector>
+
+// The stack of a report, where the C library can walk it (glibc; not the browser's).
+#if __has_include(<execinfo.h>)
+#include <execinfo.h>
+#define TAPMARCH_HAS_BACKTRACE 1
+#endif
 
 #include "platform/FileSystem.h"
 #include "platform/Log.h"
@@ -61,9 +66,11 @@ void OnFatalSignal(int signalNumber) {
         std::strncat(line, "\nstack:\n", sizeof line - std::strlen(line) - 1);
         WriteText(fd, gHeader);
         WriteText(fd, line);
+#ifdef TAPMARCH_HAS_BACKTRACE
         void* frames[64];
         int depth = ::backtrace(frames, 64);
         ::backtrace_symbols_fd(frames, depth, fd);
+#endif
         ::close(fd);
     }
     WriteText(STDERR_FILENO, "tapmarch: fatal signal, crash report written\n");
@@ -74,6 +81,10 @@ void OnFatalSignal(int signalNumber) {
 // Signal handlers that also run on a stack overflow, which leaves no stack for them: they get a
 // stack of their own (the alternate signal stack of the main thread, where the game runs).
 void InstallHandlers() {
+#ifdef __EMSCRIPTEN__
+    // A fault in the browser ends the page's module, not in a signal: nothing to catch.
+    return;
+#endif
     static char alternateStack[64 * 1024];
     stack_t stack{};
     stack.ss_sp = alternateStack;
@@ -101,8 +112,10 @@ void CrashReporter::Attach(const std::string& endpoint, const std::string& relea
     std::string header = "project: " + endpoint + "\nrelease: " + release + "\n";
     gHeader[0] = '\0';
     std::strncat(gHeader, header.c_str(), sizeof gHeader - 1);
+#ifdef TAPMARCH_HAS_BACKTRACE
     void* warmUp[1];
     ::backtrace(warmUp, 1);  // loads the unwinder now, not inside the handler
+#endif
     InstallHandlers();
 }
 

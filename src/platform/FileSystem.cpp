@@ -10,6 +10,7 @@
 
 #include "platform/DeviceClock.h"
 #include "platform/Log.h"
+#include "platform/StorageSync.h"
 
 namespace platform {
 
@@ -77,6 +78,7 @@ void FileSystem::SyncDirectory(const std::string& dir) {
         ::fsync(dirFd);
         ::close(dirFd);
     }
+    SyncPersistentStorage();
 }
 
 bool FileSystem::KeepCopy(const std::string& path, const std::string& keptPath) {

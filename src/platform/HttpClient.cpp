@@ -38,6 +38,19 @@ size_t WriteToMemory(char* data, size_t size, size_t count, void* user) {
     return size * count;
 }
 
+// Keeps the Date header: the world clock can be read from it where NTP cannot go.
+size_t ReadHeader(char* data, size_t size, size_t count, void* user) {
+    auto* transfer = static_cast<HttpClient::Transfer*>(user);
+    std::string_view line(data, size * count);
+    if (line.size() > 5 && (line.substr(0, 5) == "Date:" || line.substr(0, 5) == "date:")) {
+        line.remove_prefix(5);
+        while (!line.empty() && (line.front() == ' ' || line.front() == '\t')) line.remove_prefix(1);
+        while (!line.empty() && (line.back() == '\r' || line.back() == '\n' || line.back() == ' ')) line.remove_suffix(1);
+        transfer->response.date = std::string(line);
+    }
+    return size * count;
+}
+
 size_t WriteToFile(char* data, size_t size, size_t count, void* user) {
     auto* transfer = static_cast<HttpClient::Transfer*>(user);
     if (!transfer->file) {
@@ -70,6 +83,9 @@ std::unique_ptr<HttpClient::Transfer> Prepare(const HttpRequest& request) {
     curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
     curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, transfer->errorBuffer);
     if (request.timeoutSeconds > 0) curl_easy_setopt(easy, CURLOPT_TIMEOUT, request.timeoutSeconds);
+    curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, ReadHeader);
+    curl_easy_setopt(easy, CURLOPT_HEADERDATA, transfer.get());
+    if (request.method == "HEAD") curl_easy_setopt(easy, CURLOPT_NOBODY, 1L);
     if (request.method == "POST") {
         transfer->body = request.body;
         curl_easy_setopt(easy, CURLOPT_POST, 1L);
@@ -193,23 +209,6 @@ HttpResponse HttpClient::Perform(const HttpRequest& request) {
     CURLcode code = curl_easy_perform(transfer->easy);
     Complete(*transfer, code);
     return std::move(transfer->response);
-}
-
-std::string HttpClient::FileUrl(const std::string& path) {
-    static const char digits[] = "0123456789ABCDEF";
-    std::string url = "file://";
-    for (unsigned char c : path) {
-        bool plain = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '/' || c == '-' ||
-                     c == '_' || c == '.' || c == '~';
-        if (plain) {
-            url.push_back(static_cast<char>(c));
-        } else {
-            url.push_back('%');
-            url.push_back(digits[c >> 4]);
-            url.push_back(digits[c & 15]);
-        }
-    }
-    return url;
 }
 
 }  // namespace platform

@@ -1,10 +1,14 @@
 #pragma once
-// HTTP(S) and file:// requests on libcurl. Requests started with Start run without blocking and
-// are advanced by Poll, which the owner calls once per frame on the main thread; Perform runs one
-// request to its end in the calling thread. TLS certificates and host names are always verified.
+// HTTP(S) and file:// requests: libcurl on the desktop, the browser's fetch in the web build.
+// Requests started with Start run without blocking and are advanced by Poll, which the owner
+// calls once per frame on the main thread; Perform runs one request to its end in the calling
+// thread (in the browser: file:// only, a page cannot wait for the network). TLS certificates and
+// host names are always verified.
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -12,7 +16,7 @@ namespace platform {
 
 struct HttpRequest {
     std::string url;
-    std::string method = "GET";  // GET or POST
+    std::string method = "GET";  // GET, HEAD or POST
     std::string body;            // POST body, sent as is
     std::vector<std::pair<std::string, std::string>> headers;
     long timeoutSeconds = 0;     // whole transfer; 0 means none
@@ -25,6 +29,7 @@ struct HttpResponse {
     std::string errorText;       // what went wrong, for the log
     long status = 0;             // HTTP status; 0 for file:// and on network errors
     std::string body;
+    std::string date;            // the Date header, when the server sent one
     bool HttpError() const { return status >= 400; }
     bool Ok() const { return !networkError && !HttpError(); }
 };
@@ -51,6 +56,11 @@ public:
 
     // "file://" + the path, with the characters an address cannot hold percent-encoded.
     static std::string FileUrl(const std::string& path);
+    // The path of a file:// address (percent-decoding undone); none for other addresses.
+    static std::optional<std::string> FilePath(const std::string& url);
+    // Milliseconds since 1970 of an HTTP date ("Sun, 06 Nov 1994 08:49:37 GMT"); none when the
+    // text is not one.
+    static std::optional<int64_t> ParseHttpDate(std::string_view text);
 
     struct Transfer;
 

@@ -59,7 +59,19 @@ InputJournal& InputJournal::GetInstance() {
     return instance;
 }
 
-bool InputJournal::StartRecording(const std::string& path, uint64_t seed, std::string& error) {
+json InputJournal::ReadSettings(const std::string& path) {
+    std::ifstream in(path);
+    std::string line;
+    if (!in || !std::getline(in, line) || line.size() > kMaxLineBytes) return json::object();
+    try {
+        json header = ParseLine(line);
+        if (header.is_object() && header.contains("settings") && header["settings"].is_object()) return header["settings"];
+    } catch (const std::exception&) {
+    }
+    return json::object();
+}
+
+bool InputJournal::StartRecording(const std::string& path, uint64_t seed, const json& settings, std::string& error) {
     mOut.open(path, std::ios::out | std::ios::trunc);
     if (!mOut) {
         error = "cannot write the recording " + path;
@@ -68,7 +80,7 @@ bool InputJournal::StartRecording(const std::string& path, uint64_t seed, std::s
     Reset();
     mMode = Mode::Record;
     mSeed = seed;
-    mOut << json{{"format", kFormat}, {"version", kFormatVersion}, {"seed", seed}}.dump() << '\n';
+    mOut << json{{"format", kFormat}, {"version", kFormatVersion}, {"seed", seed}, {"settings", settings}}.dump() << '\n';
     mOut.flush();
     return true;
 }

@@ -24,8 +24,12 @@ public:
 
     static InputJournal& GetInstance();
 
-    // Opens FILE and writes the header (format, seed). False with error when it cannot be written.
-    bool StartRecording(const std::string& path, uint64_t seed, std::string& error);
+    // Opens FILE and writes the header (format, seed, and the settings in `settings` that change
+    // what the game does). False with error when it cannot be written.
+    bool StartRecording(const std::string& path, uint64_t seed, const nlohmann::json& settings, std::string& error);
+    // The header's settings of a recording (an empty object when it has none or is no recording),
+    // read before the game starts so that the replay runs with them.
+    static nlohmann::json ReadSettings(const std::string& path);
     // Reads the whole recording; false with error for a missing, unreadable or foreign file.
     bool StartReplay(const std::string& path, std::string& error);
     void Stop();

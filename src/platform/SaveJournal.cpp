@@ -14,6 +14,7 @@
 #include "platform/Crypto.h"
 #include "platform/FileSystem.h"
 #include "platform/Log.h"
+#include "platform/StorageSync.h"
 
 namespace platform {
 
@@ -36,7 +37,7 @@ void ForEachConcurrently(size_t count, F&& work) {
     auto share = [&work, threads, count](size_t t) {
         for (size_t i = t; i < count; i += threads) work(i);
     };
-    std::vector<std::jthread> workers;
+    std::vector<std::thread> workers;
     workers.reserve(threads);
     for (size_t t = 0; t < threads; ++t) {
         try {
@@ -46,6 +47,7 @@ void ForEachConcurrently(size_t count, F&& work) {
             break;
         }
     }
+    for (std::thread& worker : workers) worker.join();
 }
 
 template <typename U>
@@ -372,6 +374,7 @@ CommitResult SaveJournal::Commit(const std::vector<Entry>& entries, FileSystem& 
     ApplyPending();
     mCarriedBytes = 0;
     for (const auto& [relative, carried] : mCarried) mCarriedBytes += relative.size() + (carried.bytes ? carried.bytes->size() : 0);
+    SyncPersistentStorage();  // the browser's copy of the save folder (one transaction of IndexedDB)
     return CommitResult{};
 }
 

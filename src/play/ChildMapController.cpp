@@ -2,11 +2,13 @@
 
 #include <algorithm>
 
+#include "data/StaticDataInterface.h"
 #include "platform/Log.h"
 #include "platform/ui/Node.h"
 #include "play/ElementControllerBase.h"
 #include "play/ElementControllerFactory.h"
 #include "play/PlayViews.h"
+#include "shell/Config.h"
 #include "shell/MapConstant.h"
 
 namespace {
@@ -30,6 +32,15 @@ std::shared_ptr<platform::ui::Node> ChildMapController::MakeBlockView() const {
     return view;
 }
 
+void ChildMapController::ApplyMapLook(const std::string& mapId) {
+    const StaticData::Static_MapLook_t* look = StaticDataInterface::MapLookInfo().GetLook(mapId);
+    if (!look) return;
+    const std::string root = Config::IMAGE_PATH_ROOT;
+    if (platform::ui::Image* ground = GetNode()->GetImage()) ground->SetSpritePath(root + look->ground + ".png");
+    if (platform::ui::Image* block = mBlockTemplate ? mBlockTemplate->GetImage() : nullptr)
+        block->SetSpritePath(root + look->filler + ".png");
+}
+
 const std::string& ChildMapController::GetId() const { return mChildMapData && mChildMapData->id ? *mChildMapData->id : kNoId; }
 
 void ChildMapController::PlaceView(platform::ui::Node& view, float x, float y, float w, float h) const {
@@ -49,6 +60,7 @@ void ChildMapController::InitChidMap(std::shared_ptr<const MapData> map, const C
     mCellBlockWidth = node->size.x / static_cast<float>(MapConstant::MAP_WIDTH_COUNT);
     mCellBlockHeight = node->size.y / static_cast<float>(MapConstant::MAP_HEIGHT_COUNT);
     mChildMapData = &childMapData;
+    ApplyMapLook(mMapData && mMapData->id ? *mMapData->id : kNoId);
     mDisableFillStatus = FillGrid{};
     mElementCtrls.clear();
     if (!childMapData.elements) return;

@@ -56,6 +56,8 @@ public:
 
 private:
     std::shared_ptr<platform::ui::Node> MakeElementView(const std::string& templatePath) const;
+    // The ground and the block pieces of the map's look (the map-look table), over the template's.
+    void ApplyMapLook(const std::string& mapId);
     // A blocked cell or filler block: a clone of the template's block.
     std::shared_ptr<platform::ui::Node> MakeBlockView() const;
 

@@ -1,15 +1,18 @@
 #include "play/ElementControllerBase.h"
 
+#include <cmath>
 #include <string>
 #include <vector>
 
 #include "data/GameCommonFunction.h"
+#include "data/RewardItems.h"
 #include "data/StaticDataInterface.h"
 #include "events/EventExecManager.h"
 #include "map/MapDataManager.h"
 #include "platform/Log.h"
 #include "platform/ui/Node.h"
 #include "play/ChildMapController.h"
+#include "play/ElementCoolDown.h"
 #include "play/MapController.h"
 #include "play/PlayViews.h"
 #include "player/UserModel.h"
@@ -45,16 +48,6 @@ void SetObjectAlpha(platform::ui::Node& node, float alpha) {
 
 void SetLabel(platform::ui::Node* node, const std::string& text) {
     if (node && node->GetText()) node->GetText()->SetText(text);
-}
-
-std::vector<std::string> SplitList(const std::string& list) {
-    std::vector<std::string> parts;
-    if (!list.empty()) Utils::ParseStrings(list, parts, ';');
-    return parts;
-}
-
-int32_t NumberAt(const std::vector<std::string>& numbers, size_t index) {
-    return index < numbers.size() ? Utils::IntParseByString(numbers[index]) : 0;
 }
 
 }  // namespace
@@ -129,6 +122,7 @@ void ElementControllerBase::InitMapRuntimeData() {
         mIsAddRuntimeData = false;
     }
     if (!mElementRuntimeDataBase->mActive()) SetElementActive(false);
+    RefreshCoolDownLook();
 }
 
 void ElementControllerBase::CheckAddRuntimeData() {
@@ -150,6 +144,7 @@ void ElementControllerBase::SetElementActive(bool isActive) {
     if (mElementRuntimeDataBase && mElementRuntimeDataBase->mActive() != isActive) mElementRuntimeDataBase->mActive(isActive);
     if (platform::ui::Node* node = GetNode())
         for (const auto& child : node->Children()) child->SetActive(isActive);
+    RefreshCoolDownLook();
 }
 
 bool ElementControllerBase::IsElementActive() const { return mElementRuntimeDataBase && mElementRuntimeDataBase->mActive(); }
@@ -275,6 +270,7 @@ void ElementControllerBase::SetCoolDown(int64_t coolDown) {
     mElementRuntimeDataBase->mCoolDownStartTime(static_cast<double>(now + coolDown));
     mElementRuntimeDataBase->mCoolDownEndClicked(false);
     CheckAddRuntimeData();
+    RefreshCoolDownLook();
 }
 
 void ElementControllerBase::Update(float dt) {
@@ -282,6 +278,30 @@ void ElementControllerBase::Update(float dt) {
     mElementRuntimeDataBase->mCoolDown(mElementRuntimeDataBase->mCoolDown() - dt);
     if (mElementRuntimeDataBase->mCoolDown() <= 0) CoolDownEnd();
     CheckAddRuntimeData();
+    RefreshCoolDownLook();
+}
+
+std::string ElementControllerBase::CoolDownText(float coolDown) {
+    // Whole seconds left, rounded up: the last second reads "01秒", not "00秒".
+    return coolDown > 0 ? Utils::FormatSecondsLeft(static_cast<int64_t>(std::ceil(coolDown))) : std::string();
+}
+
+void ElementControllerBase::RefreshCoolDownLook() {
+    platform::ui::Node* node = GetNode();
+    const float left = mElementRuntimeDataBase ? mElementRuntimeDataBase->mCoolDown() : 0.0f;
+    if (!node || left <= 0 || !IsElementActive() || !HasCoolDownLook()) {
+        if (mCoolDownLook) mCoolDownLook->HideLook();
+        return;
+    }
+    if (!mCoolDownLook) {
+        if (mCoolDownLookMissing) return;  // tried once and logged
+        std::shared_ptr<platform::ui::Node> look = PlayViews::Instantiate(std::string(Config::DIALOG_PATH_ROOT) + "ElementCoolDown.prefab");
+        mCoolDownLook = look ? look->GetBehaviour<ElementCoolDown>() : nullptr;
+        mCoolDownLookMissing = !mCoolDownLook;
+        if (!mCoolDownLook) return;
+        node->AddChild(look);
+    }
+    mCoolDownLook->ShowLeft(left);
 }
 
 void ElementControllerBase::UpdateCoolDownState() {
@@ -296,6 +316,7 @@ void ElementControllerBase::UpdateCoolDownState() {
     mElementRuntimeDataBase->mCoolDown(left);
     if (mElementRuntimeDataBase->mCoolDown() <= 0) CoolDownEnd();
     CheckAddRuntimeData();
+    RefreshCoolDownLook();
 }
 
 void ElementControllerBase::CoolDownEnd() {
@@ -303,6 +324,7 @@ void ElementControllerBase::CoolDownEnd() {
     mElementRuntimeDataBase->mCoolDown(0);
     mElementRuntimeDataBase->mCoolDownStartTime(0);
     mElementRuntimeDataBase->mCoolDownEndClicked(false);
+    RefreshCoolDownLook();
 }
 
 void ElementControllerBase::CheckEventTrigger(EventTriggerType type) {
@@ -353,26 +375,14 @@ void ElementControllerBase::RefreshText() {
 void ElementControllerBase::SendReward(const StaticData::Static_Reward_t* rewardInfo) {
     if (!rewardInfo) return;
     UserModel& user = UserModel::GetInstance();
-    std::vector<std::string> types = SplitList(rewardInfo->propertyTypes);
-    std::vector<std::string> numbers = SplitList(rewardInfo->propertyNumbers);
-    for (size_t i = 0; i < types.size(); ++i) {
-        auto type = static_cast<PlayerPropertyType>(Utils::IntParseByString(types[i]));
-        int32_t number = NumberAt(numbers, i);
-        user.UpdateProperty(type, OperatorType::INCREASE, number);
-        if (mMapController) mMapController->PlayGetRewardAnimation(this, number, GameCommonFunction::GetImagePathByPlayerPropertyType(type));
-    }
-    std::vector<std::string> propIds = SplitList(rewardInfo->propIds);
-    std::vector<std::string> propNumbers = SplitList(rewardInfo->propNumbers);
-    for (size_t i = 0; i < propIds.size(); ++i) {
-        int32_t number = NumberAt(propNumbers, i);
-        user.UpdateProp(propIds[i], OperatorType::INCREASE, number);
-        const StaticData::Static_Prop_t* prop = StaticDataInterface::PropInfo().GetData(propIds[i]);
-        if (!prop) {
-            platform::LogWarning("道具找不到：" + propIds[i]);
+    for (const RewardItem& item : ListRewardItems(*rewardInfo)) {
+        if (item.isProp) user.UpdateProp(item.propId, OperatorType::INCREASE, item.count);
+        else user.UpdateProperty(item.type, OperatorType::INCREASE, item.count);
+        if (item.isProp && item.iconPath.empty()) {
+            platform::LogWarning("道具找不到：" + item.propId);
             continue;
         }
-        if (mMapController)
-            mMapController->PlayGetRewardAnimation(this, number, std::string(Config::IMAGE_RES_PATH_ROOT) + prop->imageId + ".png");
+        if (mMapController) mMapController->PlayGetRewardAnimation(this, item.count, item.iconPath);
     }
     PlaySoundFile(std::string(Config::SOUND_RES_PATH_ROOT) + "get_gold.mp3");
 }
@@ -399,5 +409,7 @@ void ElementControllerBase::FillAutomationState(platform::Json& state) const {
     state["holding"] = IsHolding();
     state["taps"] = record ? record->mCurTapTimes() : 0;
     state["cool_down"] = record ? record->mCoolDown() : 0.0f;
+    const bool lookShown = mCoolDownLook && mCoolDownLook->IsShown();
+    state["cool_down_look"] = {{"shown", lookShown}, {"text", lookShown ? mCoolDownLook->TimeText() : std::string()}};
     state["recorded"] = mIsAddRuntimeData;
 }

@@ -32,6 +32,7 @@ class Node;
 }
 class MapController;
 class ChildMapController;
+class ElementCoolDown;
 
 class ElementControllerBase : public platform::ui::Behaviour {
 public:
@@ -76,6 +77,9 @@ public:
     // What the automation channel shows of this element; kinds add their own fields (hit
     // points, stock, production state) after calling the base.
     virtual void FillAutomationState(platform::Json& state) const;
+    // Whether a running cool-down dims the element and shows its time left (a kind that shows
+    // its own time, the producer, says no).
+    virtual bool HasCoolDownLook() const { return true; }
 
     // --- shared operations ---
     void ButtonClick();
@@ -87,6 +91,12 @@ public:
     // whenever the clock may have moved while the child map was shown (focus back, clock refresh).
     void UpdateCoolDownState();
     void SendReward(const StaticData::Static_Reward_t* rewardInfo);
+
+    // The time-left text of a cool-down ("09秒", "01分05秒"); empty when none runs.
+    static std::string CoolDownText(float coolDown);
+    // The cool-down look (ElementCoolDown.prefab, made at the first cool-down): shown while a
+    // cool-down runs on an enabled element, with its time left ("09:56").
+    void RefreshCoolDownLook();
 
     MapController* GetBigMapCtrl() const { return mMapController; }
     ChildMapController* GetChildMapCtrl() const { return mChildMapController; }
@@ -126,4 +136,6 @@ private:
 
     MapController* mMapController = nullptr;
     ChildMapController* mChildMapController = nullptr;
+    ElementCoolDown* mCoolDownLook = nullptr;
+    bool mCoolDownLookMissing = false;
 };

@@ -31,3 +31,12 @@ void IMapDialogPresenter::OpenUpgrade(const std::string& buildingId) {
     else
         platform::LogWarning("升级界面不可用:" + buildingId);
 }
+
+void IMapDialogPresenter::Offer(const std::string& rewardId, std::function<void(bool)> answer) {
+    if (gPresenter) {
+        gPresenter->OfferAd(rewardId, std::move(answer));
+        return;
+    }
+    platform::LogInfo("ad offer: " + rewardId);
+    answer(true);
+}

@@ -237,7 +237,11 @@ void MapController::OnMapLoaded() {
 }
 
 void MapController::PlayMapMusic() {
-    std::string file = MapDataManager::GetInstance().GetMapBgm().value_or("");
+    MapDataManager& data = MapDataManager::GetInstance();
+    std::string file = data.GetMapBgm().value_or("");
+    // A map that names no music plays its look's.
+    if (const StaticData::Static_MapLook_t* look = file.empty() ? StaticDataInterface::MapLookInfo().GetLook(data.GetMapId()) : nullptr)
+        file = StaticDataInterface::SoundResInfo().GetFileName(look->bgm);
     if (file.empty()) file = kDefaultBgm;
     // The sound table names files without their extension.
     if (!file.ends_with(".mp3")) file += ".mp3";

@@ -7,6 +7,7 @@
 #include "play/BuffController.h"
 #include "play/ChildMapController.h"
 #include "play/ElementControllerBase.h"
+#include "play/ElementCoolDown.h"
 #include "play/MapController.h"
 #include "play/MapView.h"
 #include "play/Rotate.h"
@@ -62,6 +63,7 @@ void RegisterPlayBehaviours() {
     registry.Register<MapView>("MapView");
     registry.Register<ChildMapController>("ChildMapController");
     registry.Register<ElementControllerBase>("ElementControllerBase");
+    registry.Register<ElementCoolDown>("ElementCoolDown");
     registry.Register<WidgetControllerLoading>("WidgetControllerLoading");
     registry.Register<BuffController>("BuffController");
     registry.Register<Rotate>("Rotate");

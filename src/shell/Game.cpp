@@ -1,11 +1,13 @@
 #include "shell/Game.h"
 
 #include <iostream>
+#include <memory>
 
 #include "platform/AppPaths.h"
 #include "platform/DeploymentSettings.h"
 #include "platform/FileSystem.h"
 #include "platform/HttpClient.h"
+#include "platform/InputJournal.h"
 #include "platform/Log.h"
 #include "platform/Preferences.h"
 #include "platform/Random.h"
@@ -52,15 +54,21 @@ int Game::Main(const std::vector<std::string>& args, std::vector<StartHook> star
     platform::SaveJournal::GetInstance().Open(Config::DATA_ROOT);
     // The player's switches and the per-map start times; read once, before any service starts.
     platform::Preferences::GetInstance().Load(Config::DATA_ROOT + "preferences.json");
+    // A replay runs with the settings its recording was made with; a recording notes them.
+    if (!options->replayFile.empty() && platform::InputJournal::ReadSettings(options->replayFile).value("debug_tools", false))
+        options->debugTools = true;
     if (options->debugTools) Config::DEBUG_TOOLS = true;
+    options->debugTools = Config::DEBUG_TOOLS;
     if (options->seed) platform::Random::GetInstance().Seed(*options->seed);
     platform::LogInfo("tapmarch " + std::string(Config::VERSION) + " data " + paths.dataDir + ", assets " +
                       paths.packagedDir + ", seed " + std::to_string(platform::Random::GetInstance().GetSeed()));
 
-    platform::Application app(*options);
-    Game game;
-    game.mStartHooks = std::move(startHooks);
-    return app.Run(game);
+    // On the heap: where the platform's loop goes on after this call has left (a browser page's
+    // animation frames), the memory of this stack frame is reused.
+    auto app = std::make_unique<platform::Application>(*options);
+    auto game = std::make_unique<Game>();
+    game->mStartHooks = std::move(startHooks);
+    return app->Run(*game);
 }
 
 void Game::Start(platform::Application& app) {

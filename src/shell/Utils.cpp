@@ -1,12 +1,15 @@
 #include "shell/Utils.h"
 
+#include <algorithm>
 #include <charconv>
+#include <cstdio>
 #include <cmath>
 #include <ctime>
 #include <limits>
 #include <random>
 
 #include "platform/DeviceClock.h"
+#include "platform/NumberText.h"
 
 namespace {
 
@@ -26,7 +29,7 @@ double ParseNumeric(std::string_view text) {
     }
     if (text.empty() || text == ".") return 0.0;
     double value = 0.0;
-    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    auto [end, ec] = platform::FromChars(text.data(), text.data() + text.size(), value);
     if (ec == std::errc::result_out_of_range) value = std::numeric_limits<double>::infinity();
     else if (ec != std::errc()) return 0.0;
     return negative ? -value : value;
@@ -136,7 +139,7 @@ float FloatParseByString(std::string_view str) {
     if (!body.empty() && (body[0] == '+' || body[0] == '-')) body.remove_prefix(1);
     if (body.empty() || body == ".") return 0.0f;
     float value = 0.0f;
-    auto [end, ec] = std::from_chars(body.data(), body.data() + body.size(), value);
+    auto [end, ec] = platform::FromChars(body.data(), body.data() + body.size(), value);
     if (ec == std::errc::result_out_of_range) value = static_cast<float>(ParseNumeric(body));
     else if (ec != std::errc()) return 0.0f;
     return negative ? -value : value;
@@ -170,6 +173,15 @@ std::string GetTime(int32_t t) {
     int32_t minutes = (t % 3600000) / 60000;
     int32_t seconds = (t % 3600000 % 60000) / 1000;
     return twoDigits(hours) + " : " + twoDigits(minutes) + " : " + twoDigits(seconds);
+}
+
+std::string FormatSecondsLeft(int64_t seconds) {
+    auto s = static_cast<long long>(std::max<int64_t>(seconds, 0));
+    char text[64];
+    if (s < 60) std::snprintf(text, sizeof text, "%02lld秒", s);
+    else if (s < 3600) std::snprintf(text, sizeof text, "%02lld分%02lld秒", s / 60, s % 60);
+    else std::snprintf(text, sizeof text, "%02lld时%02lld分%02lld秒", s / 3600, s % 3600 / 60, s % 60);
+    return text;
 }
 
 DateTime StampToUtcDateTime(int64_t timeStamp) { return DateTime{timeStamp}; }

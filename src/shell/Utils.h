@@ -27,6 +27,8 @@ void ParseStrings(std::string_view szString, std::vector<std::string>& arr, char
 // The local date and time now, in a .NET-style pattern (see DateTime::Format).
 std::string GetCurDateTime(std::string_view strFormat);
 std::string GetTime(int32_t t);
+// Whole seconds left as the map shows them: "09秒", "01分05秒", "01时02分05秒" (below 0 as 0).
+std::string FormatSecondsLeft(int64_t seconds);
 
 DateTime StampToUtcDateTime(int64_t timeStamp);
 DateTime StampToLocalDateTime(int64_t timeStamp);

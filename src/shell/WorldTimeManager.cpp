@@ -5,6 +5,7 @@
 
 #include "platform/InputJournal.h"
 #include "platform/Log.h"
+#include "platform/ServerTime.h"
 #include "platform/UdpClient.h"
 #include "shell/Config.h"
 
@@ -127,6 +128,10 @@ void WorldTimeManager::GetNetworkTime() {
         isGetNetworkDone.store(true, std::memory_order_release);
         return;
     }
+    if (Config::NTP_SERVER_URL.rfind("http://", 0) == 0 || Config::NTP_SERVER_URL.rfind("https://", 0) == 0) {
+        QueryServerTime(Config::NTP_SERVER_URL);
+        return;
+    }
     std::string host;
     uint16_t port = 123;
     SplitHostPort(Config::NTP_SERVER_URL, host, port);
@@ -147,24 +152,40 @@ void WorldTimeManager::GetRemoteTime(std::string host, uint16_t port) {
         platform::UdpExchangeResult exchange = platform::UdpExchange(host, port, request, kNtpPacketSize, kReceiveTimeoutMs);
         uint64_t msSince1900 = 0;
         if (exchange.ok && ReadNtpTransmitTime(exchange.reply, msSince1900, error)) {
-            int64_t networkStamp = static_cast<int64_t>(msSince1900) - kNtpToUnixMs;
-            int64_t newOffset = networkStamp - Utils::DateTimeNow();
-            if (std::llabs(newOffset - offsetTime.load()) >= kToleranceMs) {
-                offsetTime.store(newOffset, std::memory_order_release);
-                DateTime localNetworkTime = Utils::StampToLocalDateTime(networkStamp);
-                networkTime.store(localNetworkTime.clockMs, std::memory_order_release);
-                platform::LogInfo("时间：" + localNetworkTime.Format(kTimeFormat));
-            }
-            isGetNetworkDone.store(true, std::memory_order_release);
+            TakeNetworkStamp(static_cast<int64_t>(msSince1900) - kNtpToUnixMs);
             return;
         }
         if (!exchange.ok) error = exchange.error;
-        if (retryTimes.load() <= 0) {
-            platform::LogWarning("获取网络时间失败：" + error);
-            isGetNetworkDone.store(true, std::memory_order_release);
-            return;
-        }
-        platform::LogWarning("获取网络时间失败：开始重试");
-        retryTimes.fetch_sub(1);
+        if (!RetryAfterFailure(error)) return;
     }
+}
+
+void WorldTimeManager::QueryServerTime(std::string url) {
+    // A web server's Date header (whole seconds) where UDP cannot go; the same offset and retries.
+    platform::QueryServerTime(url, kReceiveTimeoutMs, [this, url](const platform::ServerTimeResult& result) {
+        if (result.ok) TakeNetworkStamp(result.unixMs);
+        else if (RetryAfterFailure(result.error)) QueryServerTime(url);
+    });
+}
+
+void WorldTimeManager::TakeNetworkStamp(int64_t networkStamp) {
+    int64_t newOffset = networkStamp - Utils::DateTimeNow();
+    if (std::llabs(newOffset - offsetTime.load()) >= kToleranceMs) {
+        offsetTime.store(newOffset, std::memory_order_release);
+        DateTime localNetworkTime = Utils::StampToLocalDateTime(networkStamp);
+        networkTime.store(localNetworkTime.clockMs, std::memory_order_release);
+        platform::LogInfo("时间：" + localNetworkTime.Format(kTimeFormat));
+    }
+    isGetNetworkDone.store(true, std::memory_order_release);
+}
+
+bool WorldTimeManager::RetryAfterFailure(const std::string& error) {
+    if (retryTimes.load() <= 0) {
+        platform::LogWarning("获取网络时间失败：" + error);
+        isGetNetworkDone.store(true, std::memory_order_release);
+        return false;
+    }
+    platform::LogWarning("获取网络时间失败：开始重试");
+    retryTimes.fetch_sub(1);
+    return true;
 }

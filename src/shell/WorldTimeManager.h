@@ -1,7 +1,9 @@
 #pragma once
 // The world clock: the device's UTC clock corrected by an offset learnt from a network time
-// server. The query runs on one background thread; it publishes the offset as one atomic value
-// and then sets the completion flag (release), which the main thread polls once per frame (acquire).
+// server (NTP; or, for an http(s) address, the server's Date header). The query runs on one
+// background thread (in the browser: the page's fetch, on the main thread); it publishes the
+// offset as one atomic value and then sets the completion flag (release), which the main thread
+// polls once per frame (acquire).
 #include <atomic>
 #include <cstdint>
 #include <functional>
@@ -41,6 +43,11 @@ private:
     WorldTimeManager() = default;
     void GetNetworkTime();
     void GetRemoteTime(std::string host, uint16_t port);
+    void QueryServerTime(std::string url);
+    // Both sources: a server's time taken (offset kept within a tolerance), or a failure that is
+    // retried while retries are left (true) or ends the query (false).
+    void TakeNetworkStamp(int64_t networkStamp);
+    bool RetryAfterFailure(const std::string& error);
     void FinishUpdate();
 
     static constexpr int64_t kUnset = INT64_MIN;

@@ -8,6 +8,8 @@
 #include "ui/DialogManager.h"
 #include "ui/GameDialog.h"
 #include "ui/MapDialog.h"
+#include "ui/ShopDialog.h"
+#include "ui/ShopItem.h"
 #include "ui/WareHouseDialog.h"
 
 using platform::Json;
@@ -57,8 +59,25 @@ Json UpgradeState(const BuildingUpGradeDialog& dialog) {
                 {"enough", dialog.IsEnough()}, {"max_level", dialog.IsMaxLevel()}, {"costs", costs}};
 }
 
+// The goods the open shop shows, as a player sees them: the prop pictured, its name, price and lot.
+void AddShopProducts(platform::ui::Node& node, Json& products) {
+    if (!node.ActiveSelf() || node.IsDestroyed()) return;
+    if (auto* item = node.GetBehaviour<ShopItem>()) {
+        const StaticData::Static_Shop_t& row = item->ShopData();
+        products.push_back({{"path", node.Path()}, {"id", row.id}, {"prop", row.propId}, {"name", row.productName},
+                            {"price", row.price}, {"count", row.count}});
+        return;
+    }
+    for (const auto& child : node.Children()) AddShopProducts(*child, products);
+}
+
 Json ScreensState() {
-    Json state{{"main", nullptr}, {"warehouse", nullptr}, {"upgrade", nullptr}, {"map_dialog", nullptr}};
+    Json state{{"main", nullptr}, {"warehouse", nullptr}, {"upgrade", nullptr}, {"map_dialog", nullptr}, {"shop", nullptr}};
+    if (auto* shop = OpenDialog<ShopDialog>("ShopDialog.prefab"); shop && shop->GetNode()) {
+        Json products = Json::array();
+        AddShopProducts(*shop->GetNode(), products);
+        state["shop"] = {{"products", std::move(products)}};
+    }
     if (auto* screen = OpenDialog<GameDialog>("GameDialog.prefab")) {
         state["main"] = MainScreenState(*screen);
         if (platform::ui::Node* node = screen->GetNode())

@@ -1,11 +1,16 @@
 #include "ui/UiStartup.h"
 
+#include <algorithm>
+#include <cmath>
+#include <optional>
+
 #include "content/ResourceManager.h"
 #include "platform/AutomationChannel.h"
 #include "platform/anim/SpriteAnimator.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/ui/Behaviour.h"
 #include "platform/ui/Sprite.h"
+#include "platform/ui/TextLayout.h"
 #include "platform/ui/UiAssets.h"
 #include "platform/ui/UiTemplate.h"
 #include "services/AudioManager.h"
@@ -23,6 +28,7 @@
 #include "ui/RewardDialog.h"
 #include "ui/ShowFPS.h"
 #include "ui/TipDialog.h"
+#include "ui/AdOfferDialog.h"
 #include "ui/BagDialog.h"
 #include "ui/BuildingUpGradeDialog.h"
 #include "ui/GameDialog.h"
@@ -43,17 +49,46 @@ namespace {
 
 Json RectJson(const platform::RectF& rect) { return Json::array({rect.x, rect.y, rect.w, rect.h}); }
 
-// Every shown node that draws or takes touches, in draw order.
-void ListNodes(Node& node, Json& out) {
+// The screen rectangle the node's text is drawn in (empty for a label that shows nothing).
+platform::RectF TextRect(const Node& node, const platform::ui::Text& text, const platform::RectF& rect) {
+    const platform::ui::Vec2 scale = node.World().scale;
+    // The node's own width (a stretched node's is its parent's), as the drawing lays it out.
+    const int width = scale.x != 0 ? static_cast<int>(rect.w / std::fabs(scale.x) + 0.5f) : 0;
+    platform::ui::Vec2 picture = text.CacheMatches(width) && text.textureWidth > 0
+                                     ? platform::ui::Vec2{static_cast<float>(text.textureWidth), static_cast<float>(text.textureHeight)}
+                                     : platform::ui::TextPictureSize(text, width);
+    if (picture.x <= 0 || picture.y <= 0) return {rect.x, rect.y, 0, 0};
+    return platform::ui::PlaceTextPicture(text, rect, picture, scale);
+}
+
+platform::RectF Intersect(const platform::RectF& a, const platform::RectF& b) {
+    float x = std::max(a.x, b.x), y = std::max(a.y, b.y);
+    float r = std::min(a.x + a.w, b.x + b.w), t = std::min(a.y + a.h, b.y + b.h);
+    return {x, y, std::max(0.0f, r - x), std::max(0.0f, t - y)};
+}
+
+// Every shown node that draws or takes touches, in draw order; clip is the area the clipping
+// nodes above it leave (null: none).
+void ListNodes(Node& node, Json& out, const std::optional<platform::RectF>& clip = std::nullopt) {
     if (!node.ActiveSelf() || node.IsDestroyed()) return;
+    const platform::RectF rect = node.ScreenRect();
     if (node.GetText() || node.GetImage() || node.GetButton() || node.raycastTarget) {
-        Json entry{{"path", node.Path()}, {"rect", RectJson(node.ScreenRect())}};
-        if (const auto* text = node.GetText()) entry["text"] = text->VisibleText();
+        Json entry{{"path", node.Path()}, {"rect", RectJson(rect)}};
+        if (const auto* text = node.GetText()) {
+            entry["text"] = text->VisibleText();
+            entry["text_rect"] = RectJson(TextRect(node, *text, rect));
+        }
+        if (clip) entry["clip"] = RectJson(*clip);
         if (const auto* button = node.GetButton()) entry["button"] = button->parameter;
-        if (auto* image = node.GetImage(); image && image->ShownSprite()) entry["sprite"] = image->ShownSprite()->Name();
+        if (auto* image = node.GetImage(); image && image->ShownSprite()) {
+            entry["sprite"] = image->ShownSprite()->Name();
+            if (image->tiled) entry["tiled"] = true;
+        }
         out.push_back(std::move(entry));
     }
-    for (const auto& child : node.Children()) ListNodes(*child, out);
+    std::optional<platform::RectF> childClip = clip;
+    if (node.clipChildren) childClip = clip ? Intersect(*clip, rect) : rect;
+    for (const auto& child : node.Children()) ListNodes(*child, out, childClip);
 }
 
 void CollectTexts(Node& node, Json& out) {
@@ -118,6 +153,14 @@ public:
         DialogManager::GetInstance().CreateDialog(std::string(Config::DIALOG_PATH_ROOT) + "BuildingUpGradeDialog.prefab",
                                                   DialogParameters{{"buildingId", buildingId}});
     }
+    void OfferAd(const std::string& rewardId, std::function<void(bool)> answer) override {
+        DialogManager& dialogs = DialogManager::GetInstance();
+        const std::string path = std::string(Config::DIALOG_PATH_ROOT) + "AdOfferDialog.prefab";
+        // One offer at a time: a second spot's offer answers no.
+        if (dialogs.IsDialogExist(path)) return answer(false);
+        dialogs.CreateDialog(path, DialogParameters{{"reward", rewardId}, {"answer", std::move(answer)}});
+        if (!dialogs.IsDialogExist(path)) platform::LogError("advertising offer could not open");
+    }
 };
 }  // namespace
 
@@ -158,6 +201,7 @@ void RegisterUiBehaviours() {
     registry.Register<ShopDialog>("ShopDialog");
     registry.Register<ShopItem>("ShopItem");
     registry.Register<BuildingUpGradeDialog>("BuildingUpGradeDialog");
+    registry.Register<AdOfferDialog>("AdOfferDialog");
     registry.Register<MapDialog>("MapDialog");
     registry.Register<MapItem>("MapItem");
     registry.Register<SettingDialog>("SettingDialog");

@@ -16,16 +16,24 @@ where it stands and what it tried.
 import math
 
 MAIN = "UIRoot/MainSceneUI/DialogNode/GameDialog"
+FRONT = "UIRoot/MainSceneUI/FrontNode"
 DT = 1.0 / 60
 TAP_GAP_S = 0.5      # a player's pace between taps
 WAIT_DT = 0.5        # frames of waiting are longer
 READ_CPS = 6.0       # characters a player reads per second
 DECLINE = ("再想想", "不", "算了", "以后", "取消", "离开", "拒绝", "稍后")
-BOSS_WORDS = ("头目", "首领", "王", "魔", "将军", "统领", "霸主", "boss", "Boss")
+TRAVEL = ("出发", "前往", "出城", "乘车", "坐船", "坐车", "动身", "启程", "去主城", "回主城", "回村")
 
 
 class Stuck(AssertionError):
     pass
+
+
+def mentions(goal, name):
+    """How much of a name the goal line holds: its pairs of characters found there ("往西 驿站" in
+    "去西边的驿站，坐马车" gives 1)."""
+    name = (name or "").replace(" ", "")
+    return sum(1 for i in range(len(name) - 1) if name[i:i + 2] in (goal or ""))
 
 
 def centre(rect):
@@ -51,9 +59,18 @@ class PlayBot:
         self.visited = {}         # (map, child) -> epoch of the last visit
         self.passages = {}        # (map, child) -> {target child id}
         self.choices = {}         # choice text -> times answered
-        self.wanted = set()       # props that an upgrade asked for
+        self.offered = {}         # (place, props on offer, story) -> props offered there
+        self.names = {}           # map id -> names seen there
+        self.map_names = {}       # map id -> the map's name on its plate
+        self.rides = {}           # (map, child, element) -> the map a tap on it took the player to
+        self.wanted = set()       # props that an upgrade or a resource spot asked for
+        self.wanted_count = {}    # prop -> how many were asked for
+        self.bought = {}          # (map, child, stall) -> story epoch of the last purchase
+        self.short = {}           # building -> what its next level lacked when last looked at
         self.city_epoch = None
         self.away = 0             # times in a row the player left and came back
+        self.idle = 0             # rounds in a row with nothing to do
+        self.map_now = ""         # the map the bot is on
         self.last_shown = {}
         self.asides = []          # (goal shown, text) of each narration read
         self.last_tips = []
@@ -89,10 +106,12 @@ class PlayBot:
 
     def note(self, what):
         self.recent = (self.recent + [what])[-12:]
+        self.say("%s/%s: %s" % (self.where() + (what,)) if self.state else what)
 
     def refresh(self):
         self.state = self.game.state()
         self.read(self.state)
+        self.learn_names(self.state)
         return self.state
 
     # --- reading -------------------------------------------------------------------------------
@@ -128,6 +147,26 @@ class PlayBot:
             self.hints = (self.hints + [tip])[-6:]
         self.last_tips = tips
 
+    def learn_names(self, s):
+        """The names seen on each map (its own, its child maps' elements), to tell where a goal points."""
+        play = s.get("play") or {}
+        if not play.get("map"):
+            return
+        names = self.names.setdefault(play["map"], set())
+        self.map_names[play["map"]] = play.get("map_name") or ""
+        for e in ((play.get("shown") or {}).get("elements") or []):
+            names.add(e.get("name") or "")
+
+    def goal_map(self):
+        """The map the goal line points at: its name above all, else the names seen on it."""
+        goal = self.goal(self.state)
+        best, score = None, 0
+        for map_id, names in self.names.items():
+            points = 10 * mentions(goal, self.map_names.get(map_id, "")) + sum(mentions(goal, n) for n in names)
+            if points > score:
+                best, score = map_id, points
+        return best
+
     @staticmethod
     def goal(s):
         return ((s.get("screens") or {}).get("main") or {}).get("goal") or ""
@@ -148,12 +187,19 @@ class PlayBot:
         """What the story has reached: a change here makes every element worth another try."""
         s = self.state
         player = s["player"]
-        return (self.goal(s), tuple(sorted(player["props"].items())), tuple(sorted(player["buildings"].items())),
+        # The kinds of props held, not their counts: a producer of props must not make every talk new.
+        return (self.goal(s), tuple(sorted(p for p, n in player["props"].items() if n > 0)),
+                tuple(sorted(player["buildings"].items())),
                 tuple((s.get("global_variables") or {}).get("switches") or []),
                 tuple(sorted(((s.get("global_variables") or {}).get("parameters") or {}).items())),
                 tuple(((s.get("map") or {}).get("variables") or {}).get("switches") or []),
                 tuple(sorted((((s.get("map") or {}).get("variables") or {}).get("parameters") or {}).items())),
                 self.prop("HP"), self.prop("ATTACK"), self.prop("DEFENSE"))
+
+    def story(self):
+        """The epoch without the props and the map's own variables: what moves on only with the story."""
+        e = self.epoch()
+        return (e[0],) + e[2:5] + e[7:]
 
     def strength(self):
         return self.prop("HP"), self.prop("ATTACK"), self.prop("DEFENSE")
@@ -186,7 +232,7 @@ class PlayBot:
             if widgets["commit_prop"]["shown"]:
                 self.offer(widgets["commit_prop"])
                 continue
-            if self.answer_dialog(s):
+            if self.answer_dialog(s) or self.answer_front():
                 continue
             play = s.get("play") or {}
             if play.get("moving") or play.get("pending_moves") or (play.get("curtain") or {}).get("moving") \
@@ -199,6 +245,12 @@ class PlayBot:
             return s
         raise Stuck(self.where_text("the screen never cleared: %s" % self.overlay_text()))
 
+    def may_ride(self, destination):
+        """Whether to take a ride to that map now: towards the goal, or when nothing is left to do here."""
+        if destination is None:
+            return True
+        return destination == self.goal_map() or self.idle >= 1
+
     def choose(self, select):
         options = select["options"]
         key = select.get("title", "") + select.get("text", "")
@@ -206,13 +258,30 @@ class PlayBot:
         self.choices[key] = count + 1
         # Yes first; a choice met again takes the next answer, so no answer is tried for ever.
         order = sorted(range(len(options)), key=lambda i: any(w in options[i] for w in DECLINE))
+        text = key + "".join(options)
         index = order[count % len(order)] if order else 0
+        if any(w in text for w in TRAVEL) and len(order) > 1:
+            # A ride: taken at once towards the goal; elsewhere only when nothing is left to do here,
+            # and then every other time, so that every ride is tried in the end.
+            goal_map = self.goal_map()
+            toward = mentions(self.goal(self.state), key) > 0 or \
+                (goal_map and goal_map != self.where()[0] and mentions(key, self.map_names.get(goal_map, "")) > 0)
+            if toward:
+                index = order[0]
+            elif self.idle < 1 or count % 2 == 0:
+                index = order[-1]
+            else:
+                index = order[0]
         self.game.send("event_pick", index=index)
         self.tapped("answered %s: %s" % (select.get("text") or select.get("title"), options[index] if options else "?"))
 
     def offer(self, commit):
-        held = [p for p in commit["props"] if p["count"] > 0]
-        if held and commit.get("props"):
+        """Offers each prop it holds in turn, one a time the panel shows; leaves when all were tried."""
+        key = (self.where(), tuple(p["id"] for p in commit["props"]), self.story())
+        tried = self.offered.setdefault(key, set())
+        held = [p for p in commit["props"] if p["count"] > 0 and p["id"] not in tried]
+        if held:
+            tried.add(held[0]["id"])
             self.game.send("event_offer", prop=held[0]["id"])
             self.tapped("offered %s" % held[0]["id"])
         else:
@@ -254,26 +323,34 @@ class PlayBot:
             else:
                 for cost in upgrade.get("costs") or []:
                     if cost.get("prop") and cost["own"] < cost["need"]:
-                        self.wanted.add(cost["prop"])
+                        self.want(cost["prop"], cost["need"])
                 self.last_upgrade = upgrade
+                self.short[upgrade.get("building")] = ["%s %s of %s" % (c.get("property") or c.get("prop"), c["own"], c["need"])
+                                                       for c in upgrade.get("costs") or [] if c["own"] < c["need"]]
                 self.press_any("BuildingUpGradeDialog", "Close")
             return True
         if "ShopDialog" in key:
             self.shop()
-            return True
-        if "PopDialog" in key or "TipDialog" in key:
-            for parameter in ("ok", "OK", "Close", "close"):
-                if any(n.get("button") == parameter and ("PopDialog" in n["path"] or "TipDialog" in n["path"])
-                       for n in self.nodes()):
-                    self.press_any("Dialog", parameter)
-                    return True
-            self.step(0.5)
             return True
         for parameter in ("Close", "close", "ok", "OK"):
             if any(n.get("button") == parameter and key.rsplit("/", 1)[-1].split(".")[0] in n["path"] for n in self.nodes()):
                 self.press_any(key.rsplit("/", 1)[-1].split(".")[0], parameter)
                 return True
         self.step(0.5)
+        return True
+
+    def answer_front(self):
+        """A pop-up over everything (a message, a question): read it, then take its yes or its close."""
+        front = self.nodes(FRONT)
+        buttons = [n for n in front if n.get("button")]
+        if not buttons:
+            return False
+        self.read_text("front", "".join(n.get("text") or "" for n in front))
+        order = ("ok", "OK", "close", "Close")
+        button = min(buttons, key=lambda n: order.index(n["button"]) if n["button"] in order else len(order))
+        x, y = centre(button["rect"])
+        self.game.send("ui_tap", x=x, y=y)
+        self.tapped("pressed %s on %s" % (button["button"], button["path"].rsplit("/", 3)[-3]))
         return True
 
     def overlay_text(self):
@@ -283,27 +360,24 @@ class PlayBot:
     # --- the shop and the warehouse --------------------------------------------------------------
 
     def shop(self):
-        """Buys one lot of each prop that an upgrade asked for, while the gold lasts; then closes."""
-        products = [n for n in self.nodes() if "ShopDialog" in n["path"] and n.get("button")
-                    and "/Products/" in n["path"]]
-        bought = False
-        for node in products:
-            texts = " ".join(n.get("text") or "" for n in self.nodes() if n["path"].startswith(node["path"]))
-            want = [p for p in self.wanted if p in node["path"] or p in texts]
-            if not want:
+        """Buys what upgrades and resource spots asked for while the gold lasts, one lot at a time; then closes."""
+        products = ((self.state.get("screens") or {}).get("shop") or {}).get("products") or []
+        # The goods stand in the shop's order, one buy button each.
+        buttons = [n for n in self.nodes() if n.get("button") == "buy" and "ShopDialog" in n["path"]]
+        for product, node in zip(products, buttons):
+            if product["prop"] not in self.wanted or product["price"] > self.prop("GOLD"):
                 continue
-            gold = self.prop("GOLD")
             x, y = centre(node["rect"])
             self.game.send("ui_tap", x=x, y=y)
-            self.tapped("bought %s" % texts[:20])
+            self.tapped("bought %s" % product["name"])
             self.refresh()
-            if self.prop("GOLD") < gold:
-                bought = True
-                for p in want:
-                    if self.props().get(p, 0) > 0:
-                        self.wanted.discard(p)
+            if self.props().get(product["prop"], 0) >= self.wanted_count.get(product["prop"], 1):
+                self.wanted.discard(product["prop"])
         self.press_any("ShopDialog", "Close")
-        return bought
+
+    def want(self, prop, count):
+        self.wanted.add(prop)
+        self.wanted_count[prop] = max(count, self.wanted_count.get(prop, 0))
 
     def tab(self, parameter):
         self.press_any(MAIN + "/TabBar", parameter)
@@ -347,8 +421,9 @@ class PlayBot:
     def key(self, element):
         return self.where() + (element["id"],)
 
-    def next_action(self):
-        """Does one useful thing on the shown child map; False when there is nothing to do here."""
+    def next_action(self, talk):
+        """Does one useful thing on the shown child map: work (produce, gather, fight, buy) or, with
+        talk, a tap on whoever or whatever may have something new; False when there is none."""
         epoch = self.epoch()
         elements = self.elements()
         props = self.props()
@@ -363,8 +438,8 @@ class PlayBot:
                 return False
             return all(self.prop(k) >= v if k.isupper() else props.get(k, 0) >= v for k, v in need.items())
 
-        # Names the goal line mentions go first.
-        elements.sort(key=lambda e: 0 if e["name"] and e["name"] in goal else 1)
+        # What the goal line names goes first.
+        elements.sort(key=lambda e: -mentions(goal, e["name"]))
         for e in elements:
             kind = e["kind"]
             if kind == "PRODUCE" and e.get("production") in ("produced", "idle"):
@@ -381,19 +456,33 @@ class PlayBot:
             if e["kind"] == "MONSTER" and self.can_fight(e):
                 self.fight(e)
                 return True
+        story = self.story()
         for e in elements:
-            if e["kind"] in ("NPC", "EMPTY", "PRODUCT") and e.get("cool_down", 0) <= 0 and (fresh(e) or needs_met(e)):
-                if e["kind"] == "PRODUCT" and (e.get("sold") or e.get("stock") == 0):
+            if e["kind"] == "PRODUCT" and not e.get("sold") and e.get("stock") != 0 and \
+                    self.bought.get(self.key(e)) != story:
+                # A stall sells once each time the story moves on, so its goods never eat all the gold.
+                self.bought[self.key(e)] = story
+                self.tap_element(e, "bought at")
+                self.settle()
+                return True
+        if not talk:
+            return False
+        for e in elements:
+            if e["kind"] in ("NPC", "EMPTY") and e.get("cool_down", 0) <= 0 and (fresh(e) or needs_met(e)):
+                if not self.may_ride(self.rides.get(self.key(e))):
                     continue
                 self.tried[self.key(e)] = epoch
                 before = self.resources()
                 self.last_upgrade = None
+                here = self.where()
                 self.tap_element(e, "tapped")
                 self.settle()
+                if self.where()[0] != here[0]:
+                    self.rides[here + (e["id"],)] = self.where()[0]  # a tap here takes the player away
                 if self.last_upgrade:
                     self.needs[self.key(e)] = {c.get("property") or c.get("prop"): c["need"]
                                                for c in self.last_upgrade.get("costs") or []}
-                elif self.resources() != before and e["kind"] != "NPC":
+                elif self.resources() != before and e["kind"] == "EMPTY":
                     self.tried.pop(self.key(e), None)  # it pays: tap it again while it does
                 return True
         return False
@@ -406,7 +495,10 @@ class PlayBot:
     def can_gather(self, e):
         if self.prop("CUR_WORKMAN") < e.get("workmen_per_touch", 0):
             return False
-        return all(self.props().get(p, 0) >= n for p, n in (e.get("prop_per_touch") or {}).items())
+        lacking = [(p, n) for p, n in (e.get("prop_per_touch") or {}).items() if self.props().get(p, 0) < n]
+        for p, n in lacking:
+            self.want(p, n)
+        return not lacking
 
     def blow(self, e):
         last = e.get("last_blow") or {}
@@ -500,25 +592,24 @@ class PlayBot:
             self.passages.setdefault(here, set()).add(target)
         return found
 
-    def travel(self):
-        """Takes a passage towards a child map not seen, or not seen since the story moved on."""
+    def travel(self, only_new=False):
+        """Takes a passage towards a child map not seen (only_new), or not seen since the story moved on."""
         here = self.where()
         explored = set((self.state["player"].get("explored") or {}).get(here[0]) or [])
         epoch = self.epoch()
         passages = self.learn_passages()
         open_ones = [(e, t) for e, t in passages if not e.get("refuses")]
         for e, target in passages:
-            if e.get("refuses") and self.tried.get(self.key(e)) != epoch:
+            if not only_new and e.get("refuses") and self.tried.get(self.key(e)) != epoch:
                 self.tried[self.key(e)] = epoch
                 self.tap_element(e, "tried the passage")  # the refusal says why
                 self.settle()
                 return True
         # Breadth-first over the passages seen so far, to the nearest child map worth a visit.
         def worth(child):
-            return child not in explored or self.visited.get((here[0], child)) != epoch
+            return child not in explored or (not only_new and self.visited.get((here[0], child)) != self.story())
         goal = self.goal(self.state)
-        first = sorted(open_ones, key=lambda p: (0 if p[0]["name"] and p[0]["name"] in goal else 1,
-                                                 0 if p[1] not in explored else 1))
+        first = sorted(open_ones, key=lambda p: (-mentions(goal, p[0]["name"]), 0 if p[1] not in explored else 1))
         queue = [(t, e) for e, t in first]
         seen = {here[1]}
         while queue:
@@ -548,10 +639,11 @@ class PlayBot:
         s = self.state or {}
         play = s.get("play") or {}
         return ("stuck: %s\n  map %s (%s), child map %s\n  goal: %s\n  troops %s/%s, attack %s, defence %s, "
-                "workmen %s, gold %s, props %s\n  monsters here: %s\n  last read: %s\n  last tried: %s" % (
+                "workmen %s, gold %s, props %s\n  upgrades short of: %s\n  monsters here: %s\n  last read: %s\n  last tried: %s" % (
                     why, play.get("map"), play.get("map_name"), play.get("child_map"), self.goal(s) or "(none shown)",
                     self.prop("CUR_HP"), self.prop("HP"), self.prop("ATTACK"), self.prop("DEFENSE"),
                     self.prop("CUR_WORKMAN"), self.prop("GOLD"), self.props(),
+                    {b: lack for b, lack in self.short.items() if lack} or "none seen",
                     ["%s %s/%s (attack %s): about %d blows costing %d troops" % (
                         (e["name"], e["hp"], e.get("max_hp"), e.get("attack")) + self.cost_to_win(e))
                      for e in self.elements() if e["kind"] == "MONSTER"],
@@ -559,28 +651,45 @@ class PlayBot:
 
     def progress(self):
         s = self.state
-        explored = sum(len(v) for v in (s["player"].get("explored") or {}).values())
-        return (self.epoch(), explored, len(self.fighting), self.where()[0])
+        explored = sum(len(set(v)) for v in (s["player"].get("explored") or {}).values())  # the list repeats entries
+        # The map's own variables are left out: they change with the map shown.
+        return self.story() + (self.epoch()[1], explored, len(self.bosses))
 
-    def play(self, done, max_idle=12, max_actions=200000):
+    def play(self, done, max_idle=12, max_busy=4000, max_actions=200000):
         """Plays until done(state) holds; raises Stuck when nothing moves the story on."""
-        idle = 0
+        self.idle = 0
+        since = 0
         last = None
         for _ in range(max_actions):
             self.settle()
             if done(self.state):
                 return
             mark = self.progress()
+            if self.where()[0] != self.map_now:
+                self.map_now, self.idle = self.where()[0], 0  # a new map is looked at before its rides are taken
+            since += 1
+            if since > max_busy:
+                raise Stuck(self.where_text("busy for %d actions without moving the story on" % max_busy))
             if mark != last:
-                idle, last, self.away = 0, mark, 0
-            self.visited[self.where()] = self.epoch()
-            if self.next_action() or self.travel():
+                self.idle, last, self.away, since = 0, mark, 0, 0
+            # Work here, then see what is new nearby, then talk, then walk where the story may have moved.
+            if self.next_action(talk=False) or self.travel(only_new=True) or self.next_action(talk=True):
+                continue
+            self.visited[self.where()] = self.story()  # done here for now
+            if self.travel():
                 continue
             if self.city_epoch != self.epoch() and self.go_to_main_city():
                 self.city_epoch = self.epoch()
                 continue
-            idle += 1
-            if idle > max_idle:
+            self.idle += 1
+            if self.idle % 3 == 1:
+                # Stuck for now: talk to everyone again, take the other answers, walk every child map again.
+                self.tried.clear()
+                self.visited.clear()
+                self.city_epoch = None
+                self.note("looked around again")
+                continue
+            if self.idle > max_idle:
                 raise Stuck(self.where_text("nothing moved the story on after %d rounds of waiting" % max_idle))
             self.wait_for_something()
         raise Stuck(self.where_text("no end after %d actions" % max_actions))
@@ -595,13 +704,14 @@ class PlayBot:
             self.note("waited to recover")
             self.step(min(600.0, max(heal, rest) + 2.0), waiting=True)
             return
-        if self.collect_warehouse() or self.visit_shop():
-            return
-        producing = [e for e in self.elements() if e["kind"] == "PRODUCE" and e.get("production") == "producing"]
-        if producing or any(e.get("cool_down", 0) > 0 for e in self.elements()):
-            longest = max([e.get("cool_down", 0) for e in self.elements()] + [60.0])
+        self.collect_warehouse()
+        self.visit_shop()
+        # The nearest producer or cool-down here, if it ends within five minutes; else come back later.
+        soon = [e.get("cool_down", 0) for e in self.elements() if 0 < e.get("cool_down", 0) <= 300]
+        if soon and self.away == 0:
+            self.away = 1
             self.note("waited for a producer or a cool-down")
-            self.step(min(longest + 1.0, 1800.0), waiting=True)
+            self.step(min(soon) + 1.0, waiting=True)
             return
         self.away += 1
         self.come_back_later(600 * min(self.away, 6))

@@ -1,16 +1,20 @@
 """The author tools through the automation channel: the inspector overlay (F12, its pages and
 buttons, the command line), its actions as commands (variables, switches, gifts, time travel with
-idle income), the setting that keeps them off, and record and replay of a scripted walk through
-the start map (same digest, at 20x speed, a changed recording diverging at a named frame and field)."""
+idle income), the setting that keeps them off, and record and replay of the play bot's start of
+a game (same digest, at 20x speed, a changed recording diverging at a named frame and field)."""
 import json
 import os
 import re
+import signal
 import subprocess
+import time
 
-from driver import Game, GameError
+from driver import Game, GameError, window_env
+from playbot import PlayBot
 from test_screens import START, record, screens, switch_tab, tap_button, texts
 from test_startup import ntp_server, run_to_main_scene
 from test_ui_render import colours
+from test_window import xvfb_display
 
 DIGEST = re.compile(r"digest ([0-9a-f]{16}) \((recorded|replayed)\)")
 
@@ -116,46 +120,15 @@ def test_without_the_setting_the_tools_stay_off(ctx):
         assert inspector(game)["open"] is True
 
 
-def finish_events(game):
-    """Answers the running events' widgets (talk, narration: a tap; a choice: its first option;
-    a prop offer: leave) until none runs."""
-    for _ in range(60):
-        events = game.state()["events"]
-        if not events["running"]:
-            return
-        widgets = events["widgets"] or {}
-        shown = {name for name, widget in widgets.items() if widget.get("shown")}
-        if "select" in shown:
-            game.send("event_pick", index=0)
-        elif "commit_prop" in shown:
-            game.send("event_leave")
-        elif "talk" in shown or "aside" in shown:
-            game.send("event_tap")
-        game.step(30)
-    raise AssertionError("an event keeps running: %r" % game.state()["events"]["running"])
-
-
 def walk(game):
-    """Taps what the shown child map offers, chosen from the state (not from fixed cells), answers
-    the events that start, then takes the first passage that lets the player through."""
-    def elements():
-        return game.state()["play"]["shown"]["elements"]
-    game.send("set_clock", utc_ms=START * 1000)  # the talk panel's pause between taps runs in stepped time
-    for element in elements():
-        if element["kind"] in ("COLLECTION", "NPC", "EMPTY", "MONSTER") and element["view_active"] and element["enabled"]:
-            for _ in range(3):
-                game.send("play_tap", element=element["id"])
-                game.step(20)
-                finish_events(game)
+    """The play bot plays the start of a fresh game (its taps chosen from the state, not from
+    fixed cells) until it has tapped 40 times, then the tools give and skip time."""
+    game.send("set_clock", utc_ms=START * 1000)
+    bot = PlayBot(game, START * 1000)
+    bot.play(lambda state: bot.taps >= 40)
     game.send("debug_give", property="GOLD", count=30)
     game.send("debug_time_travel", duration="2h")
     game.step(10)
-    for element in elements():
-        if element["kind"] == "MOVE" and element["view_active"] and not element.get("refuses"):
-            game.send("play_tap", element=element["id"])
-            game.step(120)
-            finish_events(game)
-            break
 
 
 def replay(ctx, recording, data, speed="20"):
@@ -179,9 +152,12 @@ def test_a_recorded_walk_replays_to_the_same_digest_and_a_changed_one_diverges(c
     assert any("network" in line for line in lines), "the world clock's answer is recorded"
     assert lines[-1]["quit"] is True and lines[-1]["digest"] == recorded[0]
     frames = sum(1 for line in lines if "dt" in line)
+    print("recorded %d frames, %d lines" % (frames, len(lines)))
 
     # Headless at 20x: no NTP server runs now, the recording answers for it.
+    started = time.monotonic()
     code, log = replay(ctx, recording, "replay")
+    print("replayed %.1f s of play at 20x in %.1f s" % (sum(line["dt"] for line in lines if "dt" in line), time.monotonic() - started))
     assert code == 0, log[-3000:]
     assert DIGEST.search(log).group(1) == recorded[0], log[-2000:]
     with open(os.path.join(ctx.tmp, "replay", "SaveData", "user_data"), encoding="utf-8") as f:
@@ -203,3 +179,32 @@ def test_a_recorded_walk_replays_to_the_same_digest_and_a_changed_one_diverges(c
         f.write('{"hello": 1}\n')
     code, log = replay(ctx, bad, "bad")
     assert code == 2 and "not a tapmarch recording" in log
+
+
+def test_the_inspector_in_a_real_window_and_a_replay_in_a_window(ctx):
+    xvfb, display = xvfb_display(ctx)
+    try:
+        env = {"DISPLAY": display, "SDL_AUDIODRIVER": "dummy", "TAPMARCH_NTP_SERVER_URL": "127.0.0.1:9"}
+        recording = os.path.join(ctx.tmp, "window.jsonl")
+        game = Game(ctx.binary, data_dir=os.path.join(ctx.tmp, "data"), headless=False, env=env,
+                    extra_args=["--debug-tools", "--record", recording])
+        with game:
+            game.send("set_clock", utc_ms=START * 1000)
+            run_to_main_scene(game)
+            game.step(40)
+            game.send("key", key="F12")
+            game.send("key", text="give GOLD 9")
+            game.send("key", key="Return")
+            game.step(20)
+            shot = os.path.join(ctx.tmp, "inspector-window.png")
+            game.send("screenshot", path=shot)
+            assert colours(shot) > 200 and inspector(game)["open"]
+            assert game.quit() == 0
+        recorded = next(m.group(1) for m in map(DIGEST.search, game.stderr_lines) if m)
+        run = subprocess.run([ctx.binary, "--replay", recording, "--replay-speed", "0", "--data-dir", os.path.join(ctx.tmp, "replay")],
+                             capture_output=True, text=True, timeout=120, env=dict(os.environ, **env, **window_env()))
+        assert run.returncode == 0, run.stderr[-2000:]
+        assert DIGEST.search(run.stderr).group(1) == recorded
+    finally:
+        xvfb.send_signal(signal.SIGTERM)
+        xvfb.wait(timeout=10)

@@ -235,12 +235,30 @@ def test_stalls_bought_empty(ctx):
         play.quit()
 
 
-def test_advertisement_cancelled_then_watched_at_a_spot(ctx):
+OFFER = "Assets/UI/Prefab/AdOfferDialog.prefab"
+
+
+def offer_texts(play):
+    return next((d["texts"] for d in play.state()["dialogs"] if d["key"] == OFFER), None)
+
+
+def test_advertisement_offered_cancelled_then_watched_at_a_spot(ctx):
     play = Play(ctx)
     try:
         play.game.step(90)  # the first advertisement loads (1.5 s)
         gold = play.properties()["GOLD"]
         play.tap("ad_gift", frames=2)
+        texts = offer_texts(play)  # asked first, naming the reward (r_gift: gold 50, food 20)
+        assert texts and "金币 ×50" in texts and "粮食 ×20" in texts, texts
+        assert play.state()["ads"]["overlay"] is None
+        play.game.send("ui_press", dialog=OFFER, parameter="Cancel")
+        play.game.step(2)
+        assert offer_texts(play) is None and play.state()["ads"]["overlay"] is None
+        assert play.element("ad_gift")["taps"] == 0
+
+        play.tap("ad_gift", frames=2)
+        play.game.send("ui_press", dialog=OFFER, parameter="Watch")
+        play.game.step(2)
         assert play.element("ad_gift")["waiting_for_ad"] is True
         assert play.state()["ads"]["overlay"]["kind"] == "REWARD"
         play.game.send("ad_close")
@@ -248,14 +266,26 @@ def test_advertisement_cancelled_then_watched_at_a_spot(ctx):
         spot = play.element("ad_gift")
         assert (spot["last_ad_close"], spot["taps"], spot["cool_down"]) == ("CLOSE", 0, 0)
         assert play.properties()["GOLD"] == gold
+        # While the next advertisement loads, the spot says so instead of doing nothing.
+        play.tap("ad_gift", frames=2)
+        assert "广告加载中，请稍后再试" in play.texts(), play.texts()
+        assert offer_texts(play) is None
         play.game.step(120)  # the next advertisement loads
         play.tap("ad_gift", frames=2)
+        play.game.send("ui_press", dialog=OFFER, parameter="Watch")
+        play.game.step(2)
         play.game.send("ad_watch")
         play.game.step(5)
         spot = play.element("ad_gift")
         assert (spot["last_ad_close"], spot["taps"]) == ("FINISHED", 1)
         assert play.properties()["GOLD"] == gold + 50  # r_gift
         assert spot["cool_down"] > 590  # its CLICKED event: come back later
+        # In its cool-down the spot looks it and a tap says how long is left.
+        assert spot["cool_down_look"]["shown"] is True and spot["cool_down_look"]["text"] == "10:00", spot
+        play.game.step(300)
+        play.tap("ad_gift", frames=2)
+        assert "广告奖励冷却中，还需09分55秒" in play.texts(), play.texts()
+        assert offer_texts(play) is None
     finally:
         play.quit()
 
@@ -265,6 +295,8 @@ def test_advertisement_outcome_after_the_spot_is_gone_is_dropped(ctx):
     try:
         play.game.step(90)  # the first advertisement loads (1.5 s)
         play.tap("ad_gift", frames=2)
+        play.game.send("ui_press", dialog=OFFER, parameter="Watch")
+        play.game.step(2)
         assert play.state()["ads"]["overlay"] is not None
         play.game.send("play_move_map", map="map2", child_map="4")
         play.game.step(200)

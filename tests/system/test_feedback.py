@@ -2,9 +2,10 @@
 stay apart, the warehouse's numbers after the first upgrade, the main-city button in the main
 city, and a game without a sound card."""
 import os
+import re
 
 from driver import Game
-from test_screens import START, record, start_game, nodes, tap_button, tips, screens, switch_tab, screenshot
+from test_screens import PREFAB, START, record, start_game, nodes, tap_button, tips, screens, switch_tab, screenshot
 from test_startup import run_to_main_scene
 
 FRONT = "UIRoot/MainSceneUI/FrontNode"
@@ -101,3 +102,81 @@ def test_without_a_sound_card_sound_is_off_said_once(ctx):
         assert len(off) == 1, off
         assert not [t for t in texts if "cannot decode sound" in t], [t for t in texts if "sound" in t][:5]
         assert game.quit() == 0
+
+
+def test_the_advertising_offer_and_the_cool_down_look_are_drawn(ctx):
+    from test_elements import OFFER, Play, offer_texts
+    play = Play(ctx)
+    try:
+        play.tap("ad_gift", frames=2)
+        assert offer_texts(play)
+        screenshot(ctx, play.game, "ad_offer")
+        play.game.send("ui_press", dialog=OFFER, parameter="Watch")
+        play.game.step(2)
+        play.game.send("ad_watch")
+        play.game.step(300)  # the bubble of its event has gone
+        spot = play.element("ad_gift")
+        assert spot["cool_down_look"] == {"shown": True, "text": "09:56"}, spot
+        look = [n for n in nodes(play.game) if "/CoolDown" in n["path"] and n.get("text")]
+        assert [n["text"] for n in look] == ["09:56"], look
+        screenshot(ctx, play.game, "cool_down")
+    finally:
+        play.quit()
+
+
+def overflowing_texts(game, where):
+    """Every shown text whose drawn picture leaves its box, or the area the clipping nodes above
+    it leave (one pixel of rounding allowed)."""
+    def inside(inner, outer):
+        return (inner[0] >= outer[0] - 1 and inner[1] >= outer[1] - 1 and
+                inner[0] + inner[2] <= outer[0] + outer[2] + 1 and inner[1] + inner[3] <= outer[1] + outer[3] + 1)
+    found = []
+    for node in nodes(game):
+        drawn = node.get("text_rect")
+        if not node.get("text") or not drawn or drawn[2] <= 0:
+            continue
+        for box, what in ((node["rect"], "box"), (node.get("clip"), "clip")):
+            if box and not inside(drawn, box):
+                found.append("%s: %s %r leaves its %s: %r outside %r" % (where, node["path"], node["text"], what, drawn, box))
+    return found
+
+
+def settle(game):
+    game.step(600, until=("play.moving", False))
+    game.step(90)  # the curtain opens, arrival texts settle
+
+
+def test_every_text_fits_its_box_on_every_screen_and_child_map(ctx):
+    saved = record(gold=300, food=50, props={"axe": 2, "herb": 1}, auto={"autoFood": 20, "autoStone": 7}, last=START - 1800)
+    problems = []
+    with start_game(ctx, saved) as game:
+        problems += overflowing_texts(game, "main screen")
+        for tab in ("Bag", "WareHouse"):
+            switch_tab(game, tab)
+            problems += overflowing_texts(game, tab)
+        switch_tab(game, "Battle")
+        dialogs = [("MapDialog.prefab", {}), ("SettingDialog.prefab", {}), ("ShopDialog.prefab", {})]
+        dialogs += [("BuildingUpGradeDialog.prefab", {"buildingId": b}) for b in ("farm", "lumber", "barracks")]
+        dialogs += [("AdOfferDialog.prefab", {"reward": "r_gift"})]
+        for dialog, parameters in dialogs:
+            game.send("ui_open_dialog", dialog=dialog, parameters=parameters)
+            game.step(3)
+            problems += overflowing_texts(game, dialog + " " + str(parameters))
+            game.send("ui_press", dialog=PREFAB + dialog, parameter="Cancel" if "AdOffer" in dialog else "Close")
+            game.step(2)
+        # Every child map of every map the content holds.
+        maps_dir = os.path.join(ctx.source_dir, "assets", "Assets", "Game", "MapData")
+        for map_id in sorted(f[:-4] for f in os.listdir(maps_dir) if f.endswith(".xml")):
+            with open(os.path.join(maps_dir, map_id + ".xml"), encoding="utf-8-sig") as f:
+                first = re.search(r"<ChildMapData[^>]*>\s*<id>([^<]+)</id>", f.read())
+            game.send("play_move_map", map=map_id, child_map=first.group(1) if first else "1")
+            settle(game)
+            play = game.state()["play"]
+            if play["map"] != map_id:
+                problems.append("map %s did not load" % map_id)
+                continue
+            for child in play["child_maps"]:
+                game.send("play_move_child_map", child_map=child["id"], send=True)
+                settle(game)
+                problems += overflowing_texts(game, "%s/%s" % (map_id, child["id"]))
+    assert not problems, "\n".join(problems)

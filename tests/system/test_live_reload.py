@@ -76,6 +76,11 @@ def test_edits_of_the_authoring_tree_show_within_a_second_and_broken_files_keep_
         map_file = os.path.join(tree, "Assets", "Game", "MapData", state["play"]["map"] + ".xml")
         element, (x, y) = free_shift(shown(game)["elements"])
         game.send("debug_set_variable", key=77, value=5)
+        spot = next((e for e in shown(game)["elements"] if e["kind"] == "COLLECTION" and e["view_active"]), None)
+        if spot:
+            game.send("play_tap", element=spot["id"])
+            game.step(10)
+            spot = next(e for e in shown(game)["elements"] if e["id"] == spot["id"])
 
         edit_element(map_file, element["id"], x=x, y=y, name="挪过的" + element["name"])
 
@@ -84,15 +89,19 @@ def test_edits_of_the_authoring_tree_show_within_a_second_and_broken_files_keep_
             return now["rect"][:2] == [x, y] and now["name"] == "挪过的" + element["name"]
         frames = step_until(game, moved)
         assert frames, [e for e in shown(game)["elements"] if e["id"] == element["id"]]
+        print("the moved element showed after %d frames (%.2f s of game time)" % (frames, frames / 60))
         state = game.state()
         assert (state["player"]["map"], state["player"]["child_map"]) == where
         assert state["map"]["variables"]["parameters"]["77"] == 5, "the runtime state stays"
+        if spot:
+            after = next(e for e in shown(game)["elements"] if e["id"] == spot["id"])
+            assert after["tap_times"] == spot["tap_times"] and after["bar_share"] == spot["bar_share"], (spot, after)
         assert "live reload: Assets/Game/MapData/" in log_text(ctx)
 
         # A file that no longer reads: reported, and what was shown stays.
         with open(map_file, encoding="utf-8") as f:
-            good = f.read()
-        write(map_file, good[: len(good) // 2])
+            good_map = f.read()
+        write(map_file, good_map[: len(good_map) // 2])
         relative = "Assets/Game/MapData/%s.xml" % state["play"]["map"]
         assert step_until(game, lambda: game.state()["inspector"]["load_errors"]), "the broken file is reported"
         assert game.state()["inspector"]["load_errors"][0]["file"] == relative
@@ -103,6 +112,82 @@ def test_edits_of_the_authoring_tree_show_within_a_second_and_broken_files_keep_
         assert "读不了 " + relative in game.state()["inspector"]["text"]
         game.send("screenshot", path=os.path.join(ctx.tmp, "inspector-load-error.png"))
 
-        write(map_file, good)
+        write(map_file, good_map)
         assert step_until(game, lambda: not game.state()["inspector"]["load_errors"]), "the report goes when the file reads"
+
+        # An element kind's template: a new node shows on the rebuilt child map; a template that no
+        # longer reads is reported and the views keep the last good one.
+        kind = element["kind"].capitalize() if element["kind"] != "NPC" else "NPC"
+        template = os.path.join(tree, "Assets", "UI", "Prefab", "ElementController%s.prefab" % kind)
+        with open(template, encoding="utf-8") as f:
+            good = f.read()
+        probe = '<node name="ReloadProbe" w="60" h="20"><text size="16">探针</text></node>\n  </node>\n</prefab>'
+        write(template, good[:good.rindex("</node>")] + probe)
+
+        def probes():
+            return [n for n in game.send("ui_nodes")["nodes"] if n["path"].endswith("/ReloadProbe")]
+        assert step_until(game, probes), "the rebuilt child map uses the new template"
+        write(template, good.replace("</prefab>", ""))
+        assert step_until(game, lambda: game.state()["inspector"]["load_errors"])
+        # The map file saved again rebuilds the child map: with the last good template.
+        reloads = log_text(ctx).count("live reload: Assets/Game/MapData/")
+        write(map_file, good_map)
+        assert step_until(game, lambda: log_text(ctx).count("live reload: Assets/Game/MapData/") > reloads)
+        game.step(2)
+        assert probes(), "the last good template stays"
+        assert game.quit() == 0
+
+
+PROBE = """\ufeff<?xml version="1.0" encoding="utf-8"?>
+<EventData xmlns:xsi="http://www.w3.org/2001/XMLSchema-instance">
+  <eventTriggerType>NONE</eventTriggerType>
+  <id>reload_probe</id>
+  <events>
+    <EventItemBase xsi:type="EventItemTalkText">
+      <type>TALK_TEXT</type>
+      <uniqueId>probe_1</uniqueId>
+      <name>村长</name>
+      <text>%s</text>
+    </EventItemBase>
+  </events>
+</EventData>
+"""
+
+
+def test_common_events_and_tables_reload_and_a_broken_table_keeps_the_last_good(ctx):
+    tree = os.path.join(ctx.tmp, "tree")
+    shutil.copytree(os.path.join(ctx.source_dir, "assets"), tree)
+    game = Game(ctx.binary, data_dir=os.path.join(ctx.tmp, "data"),
+                extra_args=["--debug-tools", "--assets-dir", tree], env={"TAPMARCH_NTP_SERVER_URL": "127.0.0.1:9"})
+    with game:
+        game.send("set_clock", utc_ms=1798761600000)
+        run_to_main_scene(game)
+        game.step(40)
+
+        # A new common event file, then a new text in it: each run shows the file as it is now.
+        probe = os.path.join(tree, "Assets", "Game", "CommonEvent", "reload_probe.xml")
+        for text in ("第一版的话", "第二版的话"):
+            write(probe, PROBE % text)
+            assert step_until(game, lambda: "live reload: Assets/Game/CommonEvent/reload_probe.xml" in log_text(ctx)
+                              and log_text(ctx).count("live reload: Assets/Game/CommonEvent/reload_probe.xml") >= (1 if text == "第一版的话" else 2))
+            game.send("event_run", id="reload_probe")
+            assert game.state()["events"]["widgets"]["talk"]["text"] == text
+            game.step(60)
+            game.send("event_tap")
+            game.step(5)
+            assert not game.state()["events"]["running"]
+
+        # A table without its name column does not read: reported, and the props stay.
+        table = os.path.join(tree, "Assets", "Game", "Csv", "Prop.csv")
+        with open(table, encoding="utf-8", newline="") as f:
+            good = f.read()
+        prop = good.split("\r\n")[2].split(",")[0]
+        write(table, good.replace("id,name,", "id,nom,", 1))
+        assert step_until(game, lambda: game.state()["inspector"]["load_errors"])
+        assert game.state()["inspector"]["load_errors"][0]["file"] == "Assets/Game/Csv/Prop.csv"
+        game.send("debug_give", prop=prop, count=2)
+        assert game.state()["player"]["props"][prop] == 2
+        with open(table, "w", encoding="utf-8", newline="") as f:
+            f.write(good)
+        assert step_until(game, lambda: not game.state()["inspector"]["load_errors"])
         assert game.quit() == 0

@@ -52,7 +52,7 @@ def test_the_start_map_is_shown_and_taps_reach_its_elements(ctx):
         ids = [e["id"] for e in shown["elements"]]
         assert "n_elder" in ids and "c_tree1" in ids, ids
         assert all(e["view_active"] for e in shown["elements"] if e["shown"])
-        assert game.state()["audio"]["bgm"]["node"] == "BGM_game_bg2", "a map without music plays the default"
+        assert game.state()["audio"]["bgm"]["node"] == "BGM_bgm_village", "a map without music plays its look's"
         shot = os.path.join(ctx.tmp, "map1.png")
         game.send("screenshot", path=shot)
         assert colours(shot, "720x900+0+190") > 200, "the child map's ground and elements are drawn"

@@ -174,6 +174,11 @@ def test_shop_refuses_too_little_gold_then_sells(ctx):
         game.step(2)
         path = dialog_node(game, "ShopDialog")
         screenshot(ctx, game, "shop")
+        # The state lists the goods in the order their buy buttons stand.
+        products = game.state()["screens"]["shop"]["products"]
+        key_row = next(p for p in products if p["prop"] == "key")
+        assert key_row["name"] == "铜钥匙" and key_row["price"] == 30 and key_row["count"] == 1, products
+        assert len([n for n in nodes(game, path + "/Panel/Products") if n.get("button") == "buy"]) == len(products)
         key = next(n for n in nodes(game, path + "/Panel/Products") if n.get("text") == "铜钥匙")
         x, y, w, h = key["rect"]
         game.send("ui_tap", x=x + w / 2, y=y + h / 2)

@@ -88,3 +88,56 @@ def test_implausible_replies_never_move_the_clock(ctx):
             assert state["world_time"]["offset_ms"] == 0, name
             assert server.requests == 2, (name, server.requests)
             assert len(texts(state, "warning")) == 2, (name, texts(state))
+
+
+class DateServer:
+    """A web server on loopback whose answers carry a Date header shifted by shift_s (or none)."""
+
+    def __init__(self, shift_s=0, send_date=True):
+        import http.server
+        import threading
+        outer = self
+
+        class Handler(http.server.BaseHTTPRequestHandler):
+            def do_HEAD(self):
+                outer.requests.append(self.command)
+                self.send_response_only(204)
+                if send_date:
+                    self.send_header("Date", self.date_time_string(time.time() + shift_s))
+                self.end_headers()
+
+            def log_message(self, *args):
+                pass
+
+        self.requests = []
+        self.server = http.server.HTTPServer(("127.0.0.1", 0), Handler)
+        self.port = self.server.server_address[1]
+        self.thread = threading.Thread(target=self.server.serve_forever, daemon=True)
+
+    def __enter__(self):
+        self.thread.start()
+        return self
+
+    def __exit__(self, *exc):
+        self.server.shutdown()
+        self.server.server_close()
+
+
+def test_http_time_server_date_header_gives_the_offset(ctx):
+    # Where NTP's UDP cannot go (the browser build), an http(s) address reads the server's Date.
+    with DateServer(shift_s=120) as server, game_for(ctx, "http://127.0.0.1:%d/" % server.port) as game:
+        state = refresh(game)
+        world = state["world_time"]
+        assert abs(world["offset_ms"] - 120000) < 2500, world
+        assert server.requests == ["HEAD"]
+        assert texts(state, "warning") == []
+
+
+def test_http_time_server_without_date_two_attempts_then_local_time(ctx):
+    with DateServer(send_date=False) as server, game_for(ctx, "http://127.0.0.1:%d/" % server.port) as game:
+        state = refresh(game)
+        warnings = texts(state, "warning")
+        assert warnings[0] == "获取网络时间失败：开始重试", warnings
+        assert len(warnings) == 2 and "no Date header" in warnings[1], warnings
+        assert state["world_time"]["offset_ms"] == 0
+        assert len(server.requests) == 2

@@ -1,5 +1,5 @@
 #!/bin/sh
-# The map screen's art: blocked-cell and filler tiles, the plain element frame, the curtain
+# The map screen's art (the ground and fillers are in looks.sh): the plain element frame, the curtain
 # panels, the buff badge, the map-name plate and the sheets of the touch, hit and work effects.
 # Called by generate.sh; same bytes on every run.
 set -eu
@@ -7,17 +7,9 @@ UI=$(cd "$(dirname "$0")/../.." && pwd)/assets/Assets/UI/Image
 mkdir -p "$UI"
 PNG="-define png:exclude-chunks=date,time +set date:create +set date:modify"
 
-# Blocked cells and fillers: a mass of dark rock, stretched over any rectangle (seeded, so the
-# same bytes on every run).
-convert -seed 7 -size 256x256 plasma:gray60-gray30 -colorspace Gray -blur 0x2 +level-colors '#2b2a26','#5a564c' \
-  -fill none -stroke '#6e6a5e' -strokewidth 3 -draw 'rectangle 1,1 254,254' $PNG "$UI/play_block.png"
 # The frame of an element whose kind brings no view of its own.
 convert -size 120x120 xc:none -fill '#2f4a5ad0' -stroke '#a8d0e8' -strokewidth 5 -draw 'roundrectangle 3,3 116,116 18,18' \
   $PNG "$UI/play_element.png"
-# The ground of a child map: a soft green field with a faint grid of its 21 x 27 cells.
-convert -size 720x900 gradient:'#6f8f4e'-'#4f6e38' -fill none -stroke '#ffffff14' -strokewidth 1 \
-  -draw "$(awk 'BEGIN{for(i=1;i<21;i++){x=int(i*720/21);printf "line %d,0 %d,900 ",x,x} for(j=1;j<27;j++){y=int(j*900/27);printf "line 0,%d 720,%d ",y,y}}')" \
-  $PNG "$UI/play_ground.png"
 # A curtain panel; two of them meet in the middle.
 convert -size 360x900 gradient:'#7a4b26'-'#4a2c14' -fill none -stroke '#2e1a0a' -strokewidth 6 -draw 'rectangle 3,3 356,896' \
   -stroke '#9a6a3a' -strokewidth 2 -draw 'line 60,0 60,900 line 180,0 180,900 line 300,0 300,900' $PNG "$UI/play_curtain.png"

@@ -1,7 +1,11 @@
 #include "platform/ui/FontCache.h"
 
 #include <SDL_ttf.h>
+// Without fontconfig (the browser build, which ships its font) only TAPMARCH_FONT names the font.
+#if __has_include(<fontconfig/fontconfig.h>)
 #include <fontconfig/fontconfig.h>
+#define TAPMARCH_HAS_FONTCONFIG 1
+#endif
 
 #include <cstdlib>
 
@@ -15,6 +19,7 @@ constexpr const char* kFontFamily = "WenQuanYi Micro Hei";
 std::string FindFontFile() {
     if (const char* path = std::getenv("TAPMARCH_FONT"); path && *path) return path;
     std::string found;
+#ifdef TAPMARCH_HAS_FONTCONFIG
     FcConfig* config = FcInitLoadConfigAndFonts();
     if (!config) return found;
     FcPattern* pattern = FcNameParse(reinterpret_cast<const FcChar8*>(kFontFamily));
@@ -31,6 +36,7 @@ std::string FindFontFile() {
     }
     FcPatternDestroy(pattern);
     FcConfigDestroy(config);
+#endif
     return found;
 }
 }  // namespace

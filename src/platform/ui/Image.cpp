@@ -35,6 +35,9 @@ std::unique_ptr<Image> Image::CopyForClone() const {
     copy->fillMethod = fillMethod;
     copy->fillAmount = fillAmount;
     copy->sourceRect = sourceRect;
+    copy->tiled = tiled;
+    copy->tileSize = tileSize;
+    copy->tileBorder = tileBorder;
     copy->mSpritePath = mSpritePath;
     copy->mSprite = mSprite;
     copy->mOverride = mOverride;

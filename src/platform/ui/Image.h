@@ -1,12 +1,15 @@
 #pragma once
 // An image widget: a sprite (by resource path, loaded on first use through UiAssets) drawn over
 // the node's rectangle, tinted by colour. Without a sprite it fills the rectangle with its
-// colour. An override sprite, when set, is shown instead of the template's own.
+// colour. An override sprite, when set, is shown instead of the template's own. A tiled image
+// repeats the sprite over the rectangle at its natural size (or tileSize) instead of stretching
+// it, with an optional border drawn along the edges (see TileLayout.h); it is drawn unrotated.
 #include <memory>
 #include <string>
 
 #include "platform/Renderer.h"
 #include "platform/ui/CachedTexture.h"
+#include "platform/ui/Geometry.h"
 
 namespace platform::ui {
 
@@ -32,6 +35,9 @@ public:
     float fillAmount = 1;  // 0..1 for a fill bar: the part of the rectangle drawn
     // A sub-rectangle of the sprite in pixels (sprite-sheet frames); w = 0 means the whole sprite.
     RectF sourceRect;
+    bool tiled = false;
+    Vec2 tileSize;   // the drawn size of one whole sprite in the node's units; 0: its natural size
+    int tileBorder = 0;  // sprite pixels at each edge drawn as corners and edges, not repeated inside
 
     std::unique_ptr<Image> CopyForClone() const;
 

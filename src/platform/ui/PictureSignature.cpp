@@ -43,6 +43,10 @@ void PictureSignature::MixNode(Node& node, const WorldTransform& parent, Vec2 pa
         MixPixel(image->sourceRect.y);
         MixPixel(image->sourceRect.w);
         MixPixel(image->sourceRect.h);
+        Mix(image->tiled);
+        MixPixel(image->tileSize.x);
+        MixPixel(image->tileSize.y);
+        Mix(static_cast<uint64_t>(image->tileBorder));
     }
     if (Text* text = node.GetText()) {
         Mix(std::hash<std::string_view>{}(text->GetText()));

@@ -4,6 +4,7 @@
 #include <SDL_ttf.h>
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/ui/FontCache.h"
 
@@ -152,20 +153,55 @@ int TextHeight(const Text& label, int width) {
     return height;
 }
 
-SDL_Surface* RenderTextSurface(const Text& label, int width, uint32_t format) {
-    std::vector<TextRun> runs = ParseRichText(label.GetText(), label.color, label.fontSize, label.richText, label.maxVisibleUnits);
-    if (runs.empty()) return nullptr;
-    std::vector<TextLine> lines = LayoutText(runs, label.fontSize, label.wrap, width);
-    int surfaceWidth = label.wrap ? std::max(width, 1) : 1;
-    int surfaceHeight = 0;
+namespace {
+
+// The picture's size for laid-out lines.
+void PictureSize(const Text& label, const std::vector<TextLine>& lines, int width, int& surfaceWidth, int& surfaceHeight) {
+    surfaceWidth = label.wrap ? std::max(width, 1) : 1;
+    surfaceHeight = 0;
     for (const TextLine& line : lines) {
         surfaceWidth = std::max(surfaceWidth, line.width);
         surfaceHeight += line.height;
     }
-    if (surfaceWidth <= 0 || surfaceHeight <= 0) return nullptr;
     // A label without wrapping is as wide as its longest line, but never narrower than the node,
     // so that alignment still places it inside the node.
     surfaceWidth = std::max(surfaceWidth, width);
+}
+
+}  // namespace
+
+Vec2 TextPictureSize(const Text& label, int width) {
+    std::vector<TextRun> runs = ParseRichText(label.GetText(), label.color, label.fontSize, label.richText, label.maxVisibleUnits);
+    if (runs.empty()) return {};
+    int w = 0, h = 0;
+    PictureSize(label, LayoutText(runs, label.fontSize, label.wrap, width), width, w, h);
+    if (w <= 0 || h <= 0) return {};
+    return {static_cast<float>(w), static_cast<float>(h)};
+}
+
+RectF PlaceTextPicture(const Text& label, RectF rect, Vec2 pictureSize, Vec2 scale) {
+    float w = pictureSize.x * std::fabs(scale.x), h = pictureSize.y * std::fabs(scale.y);
+    if (label.fit && w > rect.w && w > 0) {
+        h *= rect.w / w;
+        w = rect.w;
+    }
+    float x = rect.x, y = rect.y + (rect.h - h) / 2;
+    if (label.valign == VAlign::Top) y = rect.y;
+    if (label.valign == VAlign::Bottom) y = rect.y + rect.h - h;
+    if (w > rect.w) {  // an unwrapped line longer than the node overflows by its alignment
+        if (label.align == HAlign::Center) x = rect.x + (rect.w - w) / 2;
+        if (label.align == HAlign::Right) x = rect.x + rect.w - w;
+    }
+    return {x, y, w, h};
+}
+
+SDL_Surface* RenderTextSurface(const Text& label, int width, uint32_t format) {
+    std::vector<TextRun> runs = ParseRichText(label.GetText(), label.color, label.fontSize, label.richText, label.maxVisibleUnits);
+    if (runs.empty()) return nullptr;
+    std::vector<TextLine> lines = LayoutText(runs, label.fontSize, label.wrap, width);
+    int surfaceWidth = 0, surfaceHeight = 0;
+    PictureSize(label, lines, width, surfaceWidth, surfaceHeight);
+    if (surfaceWidth <= 0 || surfaceHeight <= 0) return nullptr;
     SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, surfaceWidth, surfaceHeight, 32, format);
     if (!surface) return nullptr;
     SDL_FillRect(surface, nullptr, 0);

@@ -10,6 +10,7 @@
 #include "platform/ui/Behaviour.h"
 #include "platform/ui/Sprite.h"
 #include "platform/ui/TextLayout.h"
+#include "platform/ui/TileLayout.h"
 
 namespace platform::ui {
 
@@ -31,6 +32,24 @@ void DrawTexture(Renderer& renderer, SDL_Texture* texture, const SDL_Rect* sourc
     if (rotation == 0) SDL_RenderCopyF(renderer.Native(), texture, source, &dest);
     else SDL_RenderCopyExF(renderer.Native(), texture, source, &dest, -rotation, nullptr, SDL_FLIP_NONE);
 }
+// A tiled image: the sprite (or its source rectangle) repeated over the rectangle at its drawn
+// scale, one copy per piece, axis-aligned.
+void DrawTiled(Renderer& renderer, SDL_Texture* texture, const SDL_Rect& source, const Image& image, const RectF& rect,
+               Vec2 scale, float alpha) {
+    int x = static_cast<int>(std::lround(rect.x)), y = static_cast<int>(std::lround(rect.y));
+    TileRect dest{x, y, static_cast<int>(std::lround(rect.x + rect.w)) - x, static_cast<int>(std::lround(rect.y + rect.h)) - y};
+    if (dest.w <= 0 || dest.h <= 0 || source.w <= 0 || source.h <= 0) return;
+    float scaleX = std::fabs(scale.x) * (image.tileSize.x > 0 ? image.tileSize.x / static_cast<float>(source.w) : 1.0f);
+    float scaleY = std::fabs(scale.y) * (image.tileSize.y > 0 ? image.tileSize.y / static_cast<float>(source.h) : 1.0f);
+    SDL_SetTextureColorMod(texture, image.color.r, image.color.g, image.color.b);
+    SDL_SetTextureAlphaMod(texture, AlphaByte(alpha, image.color.a));
+    ForEachTile({source.x, source.y, source.w, source.h}, image.tileBorder, scaleX, scaleY, dest,
+                [&](const TileRect& from, const TileRect& to) {
+                    SDL_Rect src{from.x, from.y, from.w, from.h}, dst{to.x, to.y, to.w, to.h};
+                    SDL_RenderCopy(renderer.Native(), texture, &src, &dst);
+                });
+}
+
 // Fills up to this many pixels come from a texture of their own; larger ones (full-screen
 // shades) are filled directly, where the per-row cost of the software renderer is small beside
 // the row's length.
@@ -140,7 +159,7 @@ void UiRoot::DrawNode(Renderer& renderer, Node& node, const WorldTransform& pare
         }
         if (sprite && dest.w > 0 && dest.h > 0) {
             // The whole image drawn much smaller than its size comes from a copy of the drawn size.
-            bool whole = image->sourceRect.w <= 0 && image->fillMethod == FillMethod::None;
+            bool whole = image->sourceRect.w <= 0 && image->fillMethod == FillMethod::None && !image->tiled;
             int drawnW = static_cast<int>(std::lround(dest.w)), drawnH = static_cast<int>(std::lround(dest.h));
             SDL_Texture* texture = whole ? sprite->TextureForSize(renderer, drawnW, drawnH) : sprite->Texture(renderer);
             if (texture) {
@@ -149,13 +168,18 @@ void UiRoot::DrawNode(Renderer& renderer, Node& node, const WorldTransform& pare
                 if (image->sourceRect.w > 0)
                     source = {static_cast<int>(image->sourceRect.x), static_cast<int>(image->sourceRect.y),
                               static_cast<int>(image->sourceRect.w), static_cast<int>(image->sourceRect.h)};
-                if (image->fillMethod == FillMethod::Horizontal) source.w = static_cast<int>(source.w * fill + 0.5f);
-                if (image->fillMethod == FillMethod::Vertical) {
-                    int h = static_cast<int>(source.h * fill + 0.5f);
-                    source.y += source.h - h;
-                    source.h = h;
+                if (image->tiled) {
+                    // A fill bar of tiles shows fewer tiles, each at its own size.
+                    DrawTiled(renderer, texture, source, *image, {dest.x, dest.y, dest.w, dest.h}, world.scale, world.alpha);
+                } else {
+                    if (image->fillMethod == FillMethod::Horizontal) source.w = static_cast<int>(source.w * fill + 0.5f);
+                    if (image->fillMethod == FillMethod::Vertical) {
+                        int h = static_cast<int>(source.h * fill + 0.5f);
+                        source.y += source.h - h;
+                        source.h = h;
+                    }
+                    DrawTexture(renderer, texture, &source, dest, world.rotation, image->color, world.alpha);
                 }
-                DrawTexture(renderer, texture, &source, dest, world.rotation, image->color, world.alpha);
             }
         } else if (!sprite && image->color.a > 0 && dest.w > 0 && dest.h > 0) {
             DrawFill(renderer, *image, dest, world.alpha);
@@ -177,20 +201,10 @@ void UiRoot::DrawNode(Renderer& renderer, Node& node, const WorldTransform& pare
             ++text->renderCount;
         }
         if (SDL_Texture* texture = text->texture.Current(renderer)) {
-            float w = text->textureWidth * std::fabs(world.scale.x), h = text->textureHeight * std::fabs(world.scale.y);
-            if (text->fit && w > rect.w && w > 0) {
-                h *= rect.w / w;
-                w = rect.w;
-            }
-            float x = rect.x, y = rect.y + (rect.h - h) / 2;
-            if (text->valign == VAlign::Top) y = rect.y;
-            if (text->valign == VAlign::Bottom) y = rect.y + rect.h - h;
-            if (w > rect.w) {  // an unwrapped line longer than the node overflows by its alignment
-                if (text->align == HAlign::Center) x = rect.x + (rect.w - w) / 2;
-                if (text->align == HAlign::Right) x = rect.x + rect.w - w;
-            }
+            Vec2 picture{static_cast<float>(text->textureWidth), static_cast<float>(text->textureHeight)};
             // Each run's colour, its alpha included, is in the picture already.
-            DrawTexture(renderer, texture, nullptr, {x, y, w, h}, world.rotation, {255, 255, 255, 255}, world.alpha);
+            RectF at = PlaceTextPicture(*text, rect, picture, world.scale);
+            DrawTexture(renderer, texture, nullptr, {at.x, at.y, at.w, at.h}, world.rotation, {255, 255, 255, 255}, world.alpha);
         }
     }
 

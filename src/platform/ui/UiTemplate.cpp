@@ -9,6 +9,7 @@
 
 #include "platform/Log.h"
 #include "platform/ui/RichText.h"
+#include "platform/NumberText.h"
 
 namespace platform::ui {
 
@@ -50,7 +51,7 @@ private:
     float Number(const pugi::xml_attribute& attr) const {
         float value = 0;
         std::string_view text = attr.value();
-        auto result = std::from_chars(text.data(), text.data() + text.size(), value);
+        auto result = FromChars(text.data(), text.data() + text.size(), value);
         // "inf" and "nan" read too, but no position, size or amount can be one.
         if (result.ec != std::errc() || result.ptr != text.data() + text.size() || !std::isfinite(value)) {
             Warn(std::string("attribute ") + attr.name() + "=\"" + attr.value() + "\" is not a number");
@@ -133,6 +134,10 @@ private:
                 else if (value == "none") image.fillMethod = FillMethod::None;
                 else Warn("image fill \"" + std::string(value) + "\"");
             } else if (key == "fillAmount") image.fillAmount = Number(attr);
+            else if (key == "tiled") image.tiled = attr.as_bool();
+            else if (key == "tileW") image.tileSize.x = std::max(Number(attr), 0.0f);
+            else if (key == "tileH") image.tileSize.y = std::max(Number(attr), 0.0f);
+            else if (key == "border") image.tileBorder = static_cast<int>(std::clamp(Number(attr), 0.0f, 4096.0f));
             else Warn("unknown image attribute " + std::string(key));
         }
     }

@@ -1,6 +1,7 @@
 #include "play/element/ElementControllerAdvertising.h"
 
 #include "platform/Log.h"
+#include "play/IMapDialogPresenter.h"
 #include "play/element/ElementView.h"
 
 namespace {
@@ -22,8 +23,32 @@ void ElementControllerAdvertising::InitElement(std::shared_ptr<const ElementData
     ElementView::LayoutName(GetNode(), mNameText, GetElementData().isTextCenter);
 }
 
+bool ElementControllerAdvertising::AdReady() {
+    if (AdManager::GetInstance().IsRewardAdReady()) return true;
+    IMapDialogPresenter::Tip(kAdLoadingText);
+    return false;
+}
+
+bool ElementControllerAdvertising::OnTap() {
+    const ElementRuntimeDataBase* record = GetRuntimeData();
+    if (IsElementActive() && record && record->mCoolDown() > 0)
+        IMapDialogPresenter::Tip("广告奖励冷却中，还需" + CoolDownText(record->mCoolDown()));
+    return ElementControllerBase::OnTap() && !mOffering && !mWaitingForAd;
+}
+
 void ElementControllerAdvertising::OnVaildTap() {
-    if (!IsElementActive()) return;
+    if (!IsElementActive() || !AdReady()) return;
+    mOffering = true;
+    std::weak_ptr<platform::ui::Behaviour> self = weak_from_this();
+    IMapDialogPresenter::Offer(GetElementData().everyTapRewordId.value_or(""), [self](bool watch) {
+        auto spot = std::static_pointer_cast<ElementControllerAdvertising>(self.lock());
+        if (spot && spot->IsAlive()) spot->OnOfferAnswered(watch);
+    });
+}
+
+void ElementControllerAdvertising::OnOfferAnswered(bool watch) {
+    mOffering = false;
+    if (!watch || !IsElementActive() || !AdReady()) return;
     mWaitingForAd = true;
     std::weak_ptr<platform::ui::Behaviour> self = weak_from_this();
     AdManager::GetInstance().ShowRewardAd([self](AdType, AdCloseType closeType) {
@@ -44,6 +69,7 @@ void ElementControllerAdvertising::OnAdClosed(AdCloseType closeType) {
 
 void ElementControllerAdvertising::FillAutomationState(platform::Json& state) const {
     ElementControllerBase::FillAutomationState(state);
+    state["offering"] = mOffering;
     state["waiting_for_ad"] = mWaitingForAd;
     state["last_ad_close"] = CloseName(mLastClose);
 }

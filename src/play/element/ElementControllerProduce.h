@@ -18,6 +18,8 @@ public:
     bool OnTap() override;
     void OnCoolDownEndTap() override;
     void FillAutomationState(platform::Json& state) const override;
+    // The producer shows its own production time instead.
+    bool HasCoolDownLook() const override { return false; }
 
     ProduceState State() const;
 

@@ -24,14 +24,21 @@ void SetBarShare(platform::ui::Node* bar, float viewWidth, float share) {
 void LayoutName(platform::ui::Node* view, platform::ui::Node* nameText, bool centred, float topUsed) {
     if (!view || !nameText) return;
     platform::ui::Node* plate = view->FindChild("NamePlate");
-    // Names are a few characters; let them run a little past a narrow view rather than be cut.
+    // Names are a few characters; let them run a little past a narrow view rather than be cut,
+    // but never past the child map's sides (where the map area clips them).
     nameText->size.x = std::max(view->size.x + 24.0f, 96.0f);
+    float nameX = 0;
+    if (const platform::ui::Node* area = view->Parent(); area && area->size.x >= nameText->size.x) {
+        const float half = nameText->size.x * 0.5f, edge = area->size.x * 0.5f;
+        nameX = std::clamp(0.0f, -edge - view->localPosition.x + half, edge - view->localPosition.x - half);
+    }
     if (plate) plate->size.x = view->size.x;
     if (centred) {
-        nameText->localPosition = {0, 0};
+        nameText->localPosition = {nameX, 0};
         if (plate) plate->localPosition = {0, 0};
         return;
     }
+    nameText->localPosition.x = nameX;
     PinBottom(nameText, view->size, 2);
     PinBottom(plate, view->size, 2);
     float bottomUsed = plate ? plate->size.y + 2 : 0;

@@ -1,11 +1,11 @@
 #include "play/element/ProduceLook.h"
 
 #include <cstdint>
-#include <cstdio>
 
 #include "data/StaticDataInterface.h"
 #include "map/ElementData.h"
 #include "map/ElementRuntimeDataBase.h"
+#include "shell/Utils.h"
 
 ProduceState ProduceLook::StateOf(const ElementRuntimeDataBase& runtime) {
     if (runtime.mCoolDown() != 0) return ProduceState::PRODUCING;
@@ -36,17 +36,7 @@ ProduceLook ProduceLook::For(ProduceState state, const ElementDataProduce& data)
 
 std::string ProduceLook::GetCoolDownTimeString(float coolDown) {
     if (coolDown == 0) return "";
-    int64_t s = coolDown > 0 ? static_cast<int64_t>(coolDown) : 0;
-    char text[64];
-    if (s < 60) {
-        std::snprintf(text, sizeof text, "%02lld秒", static_cast<long long>(s));
-    } else if (s < 3600) {
-        std::snprintf(text, sizeof text, "%02lld分%02lld秒", static_cast<long long>(s / 60), static_cast<long long>(s % 60));
-    } else {
-        std::snprintf(text, sizeof text, "%02lld时%02lld分%02lld秒", static_cast<long long>(s / 3600),
-                      static_cast<long long>(s % 3600 / 60), static_cast<long long>(s % 60));
-    }
-    return text;
+    return Utils::FormatSecondsLeft(coolDown > 0 ? static_cast<int64_t>(coolDown) : 0);
 }
 
 std::string ProduceLook::Text(ProduceState state, float coolDown) {

@@ -72,7 +72,7 @@ TEST_F(AssetTables, LoadWithoutWarningOrError) {
     EXPECT_EQ(errors, 0u);
     for (const std::string& line : lines) ADD_FAILURE() << line;
     for (const char* table : {"texts", "Config", "ImageRes", "Prop", "SoundRes", "Reward", "Shop", "Upgrade", "Buff",
-                              "Level", "Worker"}) {
+                              "Level", "Worker", "MapLook"}) {
         std::string path = std::string(TAPMARCH_SOURCE_DIR) + "/assets/Assets/Game/Csv/" + table + ".csv";
         EXPECT_TRUE(std::filesystem::exists(path)) << path;
     }

@@ -31,6 +31,7 @@ const std::map<std::string, std::string> kEmptyTables = {
      "清除类型,属性,数量"},
     {"Level", "level,exp\r\n等级,经验"},
     {"Worker", "id,describe,workerNum\r\n编号,说明,工人数"},
+    {"MapLook", "id,describe,look,ground,filler,bgm\r\n地图编号,说明,外观,地面图,填充块图,默认音乐"},
 };
 
 class StaticDataTest : public ::testing::Test {
@@ -175,6 +176,36 @@ TEST_F(StaticDataTest, LookupsAndDefaults) {
     ASSERT_NE(StaticDataInterface::workerInfo().GetFirstData(), nullptr);
     EXPECT_EQ(StaticDataInterface::workerInfo().GetFirstData()->workerNum, 1);
     EXPECT_EQ(StaticDataInterface::PropInfo().GetData("p1"), nullptr);
+}
+
+// A map's look is its own row, else the first village row in file order; bad rows are dropped
+// or their music cleared, each with a warning that names the table and the row.
+TEST_F(StaticDataTest, MapLooksFallBackToTheVillageAndWarnOnBadRows) {
+    std::string sound = Table("SoundRes", {"bgm_v,村,v,1", "bgm_c,城,c,1"});
+    std::string looks = Table("MapLook", {"m2,城,city,g_city,f_city,bgm_c", "m1,村,village,g_v,f_v,bgm_v",
+                                          "m9,村二,village,g_v2,f_v2,", "m3,山,mountain,,f_m,bgm_v",
+                                          "m4,沼,marsh,g_s,f_s,bgm_none", "m5,要塞,fortress,g_f,,"});
+    LogCapture log;
+    ASSERT_TRUE(Load({{"SoundRes", sound.c_str()}, {"MapLook", looks.c_str()}}));
+    const std::string table = "静态表 Assets/Game/Csv/MapLook.csv: ";
+    EXPECT_EQ(log.Texts(platform::LogLevel::Warning),
+              (std::vector<std::string>{table + "m3: ground 为空，该行不用",
+                                        table + "m4: bgm bgm_none 不在SoundRes中，该地图用默认音乐",
+                                        table + "m5: filler 为空，该行不用"}));
+    const StaticMapLook& looksTable = StaticDataInterface::MapLookInfo();
+    EXPECT_EQ(looksTable.GetLook("m2")->ground, "g_city");
+    EXPECT_EQ(looksTable.GetLook("m4")->bgm, "");
+    for (const char* fallsBack : {"m1", "m3", "m5", "absent", ""}) EXPECT_EQ(looksTable.GetLook(fallsBack)->id, "m1") << fallsBack;
+}
+
+TEST_F(StaticDataTest, MapLooksWithoutAVillageRowWarnAndLeaveOtherMapsAlone) {
+    std::string looks = Table("MapLook", {"m2,城,city,g_city,f_city,"});
+    LogCapture log;
+    ASSERT_TRUE(Load({{"MapLook", looks.c_str()}}));
+    EXPECT_EQ(log.Texts(platform::LogLevel::Warning),
+              std::vector<std::string>{"静态表 Assets/Game/Csv/MapLook.csv: 没有 look 为 village 的行，未列出的地图保留模板的地面"});
+    EXPECT_EQ(StaticDataInterface::MapLookInfo().GetLook("m1"), nullptr);
+    EXPECT_NE(StaticDataInterface::MapLookInfo().GetLook("m2"), nullptr);
 }
 
 TEST_F(StaticDataTest, EmptyNumericFieldsReadZero) {

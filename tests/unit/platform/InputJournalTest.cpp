@@ -34,7 +34,7 @@ protected:
 TEST_F(InputJournalTest, AReplayGivesBackWhatWasRecordedAndNamesTheFirstDifferentField) {
     std::string path = (dir / "run.jsonl").string();
     std::string error;
-    ASSERT_TRUE(journal.StartRecording(path, 42, error)) << error;
+    ASSERT_TRUE(journal.StartRecording(path, 42, json{{"debug_tools", true}}, error)) << error;
     journal.Write(0, json{{"dt", 0.5}});
     journal.SetFrame(0);
     journal.RecordNetworkResult("world_time", json{{"offset_ms", 7}});
@@ -45,6 +45,7 @@ TEST_F(InputJournalTest, AReplayGivesBackWhatWasRecordedAndNamesTheFirstDifferen
     journal.CheckState(2, json{{"player.properties", {{"GOLD", 5}, {"FOOD", 2}}}, {"map.id", "map1"}});
     journal.Stop();
 
+    EXPECT_EQ(platform::InputJournal::ReadSettings(path), (json{{"debug_tools", true}}));
     ASSERT_TRUE(journal.StartReplay(path, error)) << error;
     EXPECT_EQ(journal.Seed(), 42u);
     ASSERT_TRUE(journal.Take("dt", 0));

@@ -5,6 +5,7 @@
 
 #include "../events/EventTestSupport.h"
 #include "PlayTestSupport.h"
+#include "play/ElementCoolDown.h"
 
 namespace {
 
@@ -132,6 +133,30 @@ TEST_F(ElementTest, ACoolDownRunsOnWhileThePlayerIsAway) {
     platform::DeviceClock::GetInstance().Advance(40);
     child->OnPlayerEnter();
     EXPECT_EQ(element.GetRuntimeData()->mCoolDown(), 0.0f) << "over during the absence: it ends on arrival";
+}
+
+// An element in its cool-down looks it: dimmed, with the time left, until the cool-down ends.
+TEST_F(ElementTest, ACoolDownDimsTheElementAndShowsTheTimeLeft) {
+    ElementControllerBase& element = Build(Spot());
+    child->OnPlayerEnter();
+    auto look = [&] {
+        platform::Json state;
+        element.FillAutomationState(state);
+        return state["cool_down_look"];
+    };
+    EXPECT_EQ(look()["shown"], false);
+    element.SetCoolDown(60);
+    EXPECT_EQ(look(), (platform::Json{{"shown", true}, {"text", "01:00"}}));
+    platform::ui::Node* veil = element.GetNode()->Children().back().get();
+    EXPECT_EQ(veil->Name(), "CoolDown");  // drawn over the element's own widgets
+    ASSERT_NE(veil->GetImage(), nullptr);
+    env.Frames(90);
+    EXPECT_EQ(look()["text"], "00:59");
+    env.Frames(58 * 60 + 30);
+    EXPECT_EQ(look()["text"], "00:01");
+    env.Frames(60);
+    EXPECT_EQ(look(), (platform::Json{{"shown", false}, {"text", ""}}));
+    EXPECT_EQ(ElementCoolDown::ClockText(3725), "1:02:05");
 }
 
 // A CLICKED event that starts the next cool-down at every tap: the tap after each cool-down

@@ -58,7 +58,7 @@ protected:
             std::string path = std::string("Assets/UI/Prefab/ElementController") + kind + ".prefab";
             content.WriteFile(path, ReadAsset(path));
         }
-        for (const char* table : {"texts", "Config", "ImageRes", "Prop", "SoundRes", "Reward", "Shop", "Upgrade", "Buff", "Level", "Worker"}) {
+        for (const char* table : {"texts", "Config", "ImageRes", "Prop", "SoundRes", "Reward", "Shop", "Upgrade", "Buff", "Level", "Worker", "MapLook"}) {
             std::string path = std::string(Config::STATIC_DATA_ROOT) + table + ".csv";
             content.WriteFile(path, ReadAsset(path));
         }

@@ -2,6 +2,7 @@
 // file of the authoring tree that decodes, so none of them shows as missing in play.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <set>
 #include <sstream>
@@ -57,6 +58,29 @@ TEST_F(ArtReferences, TablesNameOnlyExistingPictures) {
     for (const auto& [id, row] : StaticDataInterface::PropInfo().GetAllData())
         ExpectImage(root + row.imageId + ".png", "Prop " + id);
     for (const auto& row : StaticDataInterface::ShopInfo().GetAllData()) ExpectImage(root + row.icon + ".png", "Shop " + row.id);
+}
+
+// Every map of the tree has a look of its own row; each look's ground and filler pieces exist and
+// its music is a sound of the table. Filler pieces are 160 pixels square with the 16 pixel border
+// the child map's block template draws them with.
+TEST_F(ArtReferences, EveryMapHasALookWithItsPicturesAndMusic) {
+    const auto& looks = StaticDataInterface::MapLookInfo().GetAllData();
+    ASSERT_FALSE(looks.empty());
+    for (const auto& entry : std::filesystem::directory_iterator(kAssets + Config::STATIC_MAP_DATA_ROOT)) {
+        std::string mapId = entry.path().stem().string();
+        EXPECT_TRUE(looks.count(mapId)) << "no MapLook row for " << mapId;
+    }
+    const std::string root = Config::IMAGE_PATH_ROOT;
+    for (const auto& [id, row] : looks) {
+        ExpectImage(root + row.ground + ".png", "MapLook " + id + " ground");
+        ExpectImage(root + row.filler + ".png", "MapLook " + id + " filler");
+        auto bytes = platform::FileSystem::GetInstance().ReadFile(kAssets + root + row.filler + ".png");
+        if (auto filler = bytes ? platform::ui::Sprite::Decode(row.filler, *bytes) : nullptr) {
+            EXPECT_TRUE(filler->Width() == 160 && filler->Height() == 160) << "MapLook " << id << " filler";
+        }
+        EXPECT_FALSE(row.bgm.empty()) << "MapLook " << id << " has no music";
+    }
+    EXPECT_NE(StaticDataInterface::MapLookInfo().GetLook("no_such_map"), nullptr) << "the village look stands in";
 }
 
 TEST_F(ArtReferences, PropertyIconsAndTheCodesPicturesExist) {

@@ -1,0 +1,38 @@
+#include "play/ElementCoolDown.h"
+
+#include <cmath>
+#include <cstdio>
+
+#include "platform/ui/Node.h"
+
+void ElementCoolDown::Awake() { mTime = PropertyNode("mTime"); }
+
+std::string ElementCoolDown::ClockText(int64_t seconds) {
+    auto s = static_cast<long long>(seconds < 0 ? 0 : seconds);
+    char text[32];
+    if (s < 3600) std::snprintf(text, sizeof text, "%02lld:%02lld", s / 60, s % 60);
+    else std::snprintf(text, sizeof text, "%lld:%02lld:%02lld", s / 3600, s % 3600 / 60, s % 60);
+    return text;
+}
+
+void ElementCoolDown::ShowLeft(float secondsLeft) {
+    platform::ui::Node* node = GetNode();
+    if (!node) return;
+    if (!node->ActiveSelf()) {
+        node->Show();
+        node->SetAsLastSibling();  // over the kind's own widgets
+    }
+    const auto seconds = static_cast<int64_t>(std::ceil(secondsLeft));
+    if (seconds == mShownSeconds || !mTime || !mTime->GetText()) return;
+    mShownSeconds = seconds;
+    mTime->GetText()->SetText(ClockText(seconds));
+}
+
+void ElementCoolDown::HideLook() {
+    if (platform::ui::Node* node = GetNode()) node->Hide();
+    mShownSeconds = -1;
+}
+
+bool ElementCoolDown::IsShown() const { return GetNode() && GetNode()->ActiveSelf(); }
+
+std::string ElementCoolDown::TimeText() const { return mTime && mTime->GetText() ? mTime->GetText()->GetText() : std::string(); }
