@@ -20,11 +20,12 @@ def headless_start(path, data_dir):
     game = benchlib.Controlled(path, data_dir)
     seconds = game.step_until_main_scene()
     game.send("step", frames=2)
-    # Drawn once, as a window would: its images decoded and their textures made.
-    game.send("screenshot", path=os.path.join(data_dir, "main.png"))
     rss = benchlib.rss_mib(game.proc.pid)
+    # Drawn once, as a window would: the shown images decoded and their textures made.
+    game.send("screenshot", path=os.path.join(data_dir, "main.png"))
+    drawn = benchlib.rss_mib(game.proc.pid)
     game.close()
-    return seconds, rss
+    return seconds, rss, drawn
 
 
 def bare_start(path):
@@ -33,7 +34,7 @@ def bare_start(path):
     seconds = time.monotonic() - game.started
     rss = benchlib.rss_mib(game.proc.pid)
     game.close()
-    return seconds, rss
+    return seconds, rss, rss
 
 
 def window_start(path, display, data_dir):
@@ -85,8 +86,8 @@ def main():
     print("medians of %d runs" % runs)
     print("bare start (no scene)              %.3f s   %.1f MiB" % (b, median(bare, 1)))
     for name, rows in (("headless start, fresh", fresh), ("headless start, warm", warm)):
-        print("%-34s %.3f s   %.1f MiB   (%.1f x bare; goal <= 0.15 s, <= 45 MiB)"
-              % (name, median(rows, 0), median(rows, 1), benchlib.ratio(median(rows, 0), b)))
+        print("%-34s %.3f s   %.1f MiB, %.1f MiB once drawn   (%.1f x bare; goal <= 0.15 s, <= 45 MiB)"
+              % (name, median(rows, 0), median(rows, 1), median(rows, 2), benchlib.ratio(median(rows, 0), b)))
     for name, rows in (("window start, fresh", window_fresh), ("window start, warm", window_warm)):
         print("%-34s %.3f s   %.1f MiB   (goal <= 1 s)" % (name, median(rows, 0), median(rows, 1)))
 
