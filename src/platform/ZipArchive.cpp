@@ -1,6 +1,7 @@
 #include "platform/ZipArchive.h"
 
 #include <algorithm>
+#include <cstring>
 #include <exception>
 #include <stdexcept>
 
@@ -41,7 +42,36 @@ std::unique_ptr<ZipArchive> ZipArchive::Open(ByteBuffer bytes, std::string& erro
         return nullptr;
     }
     zip_error_fini(&zipError);
+    archive->IndexLocalHeaders();
     return archive;
+}
+
+void ZipArchive::IndexLocalHeaders() {
+    // The writer puts each entry's local header and data right after the one before, sizes in
+    // the header. Any other layout (a data descriptor, a gap, a bad signature) ends the index;
+    // the entries past it are read through libzip.
+    const unsigned char* bytes = mBytes.Data();
+    const size_t size = mBytes.Size();
+    auto u16 = [bytes](size_t at) { return static_cast<uint32_t>(bytes[at] | bytes[at + 1] << 8); };
+    auto u32 = [bytes](size_t at) { return static_cast<uint32_t>(bytes[at] | bytes[at + 1] << 8 | bytes[at + 2] << 16) | uint32_t{bytes[at + 3]} << 24; };
+    size_t at = 0;
+    while (at + 30 <= size && u32(at) == 0x04034b50u && !(u16(at + 6) & 0x8)) {
+        LocalEntry entry{at + 30, u16(at + 26), 0, u32(at + 18), static_cast<uint16_t>(u16(at + 8))};
+        entry.dataOffset = entry.nameOffset + entry.nameLength + u16(at + 28);
+        if (entry.dataOffset > size || entry.compressedSize > size - entry.dataOffset) break;
+        mLocal.push_back(entry);
+        at = entry.dataOffset + entry.compressedSize;
+    }
+}
+
+const unsigned char* ZipArchive::LocalData(size_t index, const std::string& name, uint64_t compressedSize, uint16_t method) const {
+    // Used only where the local header agrees with libzip's directory entry.
+    if (index >= mLocal.size()) return nullptr;
+    const LocalEntry& entry = mLocal[index];
+    if (entry.compressedSize != compressedSize || entry.method != method || entry.nameLength != name.size() ||
+        std::memcmp(mBytes.Data() + entry.nameOffset, name.data(), name.size()) != 0)
+        return nullptr;
+    return mBytes.Data() + entry.dataOffset;
 }
 
 ZipArchive::~ZipArchive() {
@@ -77,24 +107,28 @@ std::optional<std::string> ZipArchive::Read(const std::string& name, std::string
     try {
         if (stat.size > limit || stat.comp_size > mBytes.Size()) throw std::length_error("beyond the archive");
         out.resize(stat.size);
-        if (deflated) mCompressed.resize(stat.comp_size);
     } catch (const std::exception&) {
         error = "damaged entry " + name + ": claims " + std::to_string(stat.size) + " bytes";
         return std::nullopt;
     }
-    // The entry's bytes as they are in the archive: a stored entry's straight into the result.
-    zip_file_t* file = zip_fopen_index(mZip, static_cast<zip_uint64_t>(index), ZIP_FL_COMPRESSED);
-    if (!file) {
-        error = std::string("cannot open ") + name + ": " + zip_strerror(mZip);
-        return std::nullopt;
+    // The entry's bytes as they are in the archive: in place when the local headers lead to
+    // them, else read through libzip.
+    const unsigned char* raw = LocalData(static_cast<size_t>(index), name, stat.comp_size, stat.comp_method);
+    if (!raw) {
+        zip_file_t* file = zip_fopen_index(mZip, static_cast<zip_uint64_t>(index), ZIP_FL_COMPRESSED);
+        if (!file) {
+            error = std::string("cannot open ") + name + ": " + zip_strerror(mZip);
+            return std::nullopt;
+        }
+        mCompressed.resize(stat.comp_size);
+        zip_int64_t got = stat.comp_size == 0 ? 0 : zip_fread(file, mCompressed.data(), stat.comp_size);
+        bool ok = got == static_cast<zip_int64_t>(stat.comp_size);
+        if (!ok) error = std::string("cannot read ") + name + ": " + zip_file_strerror(file);
+        zip_fclose(file);
+        if (!ok) return std::nullopt;
+        raw = reinterpret_cast<const unsigned char*>(mCompressed.data());
     }
-    char* raw = deflated ? mCompressed.data() : out.data();
-    const zip_uint64_t rawSize = deflated ? stat.comp_size : std::min<zip_uint64_t>(stat.comp_size, stat.size);
-    zip_int64_t got = rawSize == 0 ? 0 : zip_fread(file, raw, rawSize);
-    bool ok = got == static_cast<zip_int64_t>(rawSize);
-    if (!ok) error = std::string("cannot read ") + name + ": " + zip_file_strerror(file);
-    zip_fclose(file);
-    if (!ok) return std::nullopt;
+    if (stored) std::memcpy(out.data(), raw, std::min<zip_uint64_t>(stat.comp_size, stat.size));
     if (stored && stat.comp_size != stat.size) {
         // Nothing may follow the declared bytes: an entry that holds more is damaged.
         error = stat.comp_size > stat.size ? "damaged entry " + name + ": holds more than the " + std::to_string(stat.size) + " bytes it claims"
@@ -108,8 +142,7 @@ std::optional<std::string> ZipArchive::Read(const std::string& name, std::string
             return std::nullopt;
         }
         size_t inflated = 0;
-        libdeflate_result result = libdeflate_deflate_decompress(mInflater, mCompressed.data(), mCompressed.size(),
-                                                                 out.data(), out.size(), &inflated);
+        libdeflate_result result = libdeflate_deflate_decompress(mInflater, raw, stat.comp_size, out.data(), out.size(), &inflated);
         if (result == LIBDEFLATE_INSUFFICIENT_SPACE) {
             error = "damaged entry " + name + ": holds more than the " + std::to_string(stat.size) + " bytes it claims";
             return std::nullopt;

@@ -39,10 +39,23 @@ public:
 
 private:
     ZipArchive() = default;
+    // Where the entries' data lie in the buffer, from their local headers.
+    struct LocalEntry {
+        size_t nameOffset;
+        size_t nameLength;
+        size_t dataOffset;
+        uint64_t compressedSize;
+        uint16_t method;
+    };
+    void IndexLocalHeaders();
+    // The entry's compressed bytes in the buffer, or nullptr when the local headers do not say.
+    const unsigned char* LocalData(size_t index, const std::string& name, uint64_t compressedSize, uint16_t method) const;
+
     ByteBuffer mBytes;
+    std::vector<LocalEntry> mLocal;
     zip* mZip = nullptr;
     mutable libdeflate_decompressor* mInflater = nullptr;  // made at the first deflated entry
-    mutable std::string mCompressed;                       // an entry's deflated bytes, reused
+    mutable std::string mCompressed;                       // an entry's bytes read through libzip, reused
 };
 
 class ZipWriter {
