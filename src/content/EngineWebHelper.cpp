@@ -1,6 +1,18 @@
 #include "content/EngineWebHelper.h"
 
+#include <algorithm>
+
+#include <chrono>
+#include <thread>
+
+#include "platform/InputJournal.h"
+#include "platform/Log.h"
 #include "shell/SchedulerManager.h"
+
+namespace {
+// How long a replay waits for a request to end at the frame the recording ended it.
+constexpr auto kReplayWait = std::chrono::seconds(30);
+}  // namespace
 
 EngineWebHelper& EngineWebHelper::GetInstance() {
     static EngineWebHelper instance;
@@ -45,10 +57,42 @@ void EngineWebHelper::Abort(RequestId id) {
     platform::HttpClient::GetInstance().Abort(id);
 }
 
+void EngineWebHelper::TakeReplayed(std::vector<std::pair<RequestId, platform::HttpResponse>>& finished) {
+    platform::HttpClient::GetInstance().Poll(mArrived);
+    std::optional<nlohmann::json> due = platform::InputJournal::GetInstance().NetworkResult("http");
+    if (!due || !due->is_array()) return;
+    const auto deadline = std::chrono::steady_clock::now() + kReplayWait;
+    for (const nlohmann::json& value : *due) {
+        RequestId id = value.is_number_unsigned() ? value.get<RequestId>() : 0;
+        auto arrived = [&] { return std::find_if(mArrived.begin(), mArrived.end(), [&](const auto& entry) { return entry.first == id; }); };
+        while (arrived() == mArrived.end() && std::chrono::steady_clock::now() < deadline) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+            platform::HttpClient::GetInstance().Poll(mArrived);
+        }
+        auto it = arrived();
+        if (it == mArrived.end()) {
+            platform::LogError("the replay waited in vain for web request " + std::to_string(id));
+            continue;
+        }
+        finished.push_back(std::move(*it));
+        mArrived.erase(it);
+    }
+}
+
 void EngineWebHelper::Update() {
     std::vector<std::pair<RequestId, platform::HttpResponse>> finished = std::move(mFinished);
     finished.clear();
-    platform::HttpClient::GetInstance().Poll(finished);
+    platform::InputJournal& journal = platform::InputJournal::GetInstance();
+    if (journal.Replaying()) {
+        TakeReplayed(finished);
+    } else {
+        platform::HttpClient::GetInstance().Poll(finished);
+        if (journal.Recording() && !finished.empty()) {
+            nlohmann::json ids = nlohmann::json::array();
+            for (const auto& entry : finished) ids.push_back(entry.first);
+            journal.RecordNetworkResult("http", ids);
+        }
+    }
     for (auto& [id, response] : finished) {
         auto it = mCallbacks.find(id);
         if (it == mCallbacks.end()) continue;
@@ -59,5 +103,5 @@ void EngineWebHelper::Update() {
     }
     finished.clear();
     mFinished = std::move(finished);
-    if (mCallbacks.empty()) SchedulerManager::GetInstance().RemoveScheduler(Callback::Bind<&EngineWebHelper::Update>(this));
+    if (mCallbacks.empty() && mArrived.empty()) SchedulerManager::GetInstance().RemoveScheduler(Callback::Bind<&EngineWebHelper::Update>(this));
 }

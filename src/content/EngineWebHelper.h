@@ -34,11 +34,16 @@ public:
     void Abort(RequestId id);
     size_t PendingCount() const { return mCallbacks.size(); }
 
-    // The per-frame step: delivers the results of requests that ended.
+    // The per-frame step: delivers the results of requests that ended. Under record and replay
+    // the frame at which each request ends is an input: recorded as the ids ended in the frame,
+    // and in a replay each result waits for (or is waited for until) the frame it ended at then.
     void Update();
 
 private:
     EngineWebHelper() = default;
+    // The finished requests to deliver this frame, as the recording has them (replay).
+    void TakeReplayed(std::vector<std::pair<RequestId, platform::HttpResponse>>& finished);
+    std::vector<std::pair<RequestId, platform::HttpResponse>> mArrived;  // replay: ended, not yet due
     std::unordered_map<RequestId, ResultCallback> mCallbacks;
     std::vector<std::pair<RequestId, platform::HttpResponse>> mFinished;
 };

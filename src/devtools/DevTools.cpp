@@ -99,7 +99,7 @@ std::string EventsPage(platform::AutomationChannel& automation) {
     Json events = automation.StateValue("events");
     std::string text = Heading("事件队列");
     if (!events.is_object()) return text + "无\n";
-    text += "已启动 " + Short(events["inited"]) + " · 队列 " + Short(events["queue_length"]) + "\n";
+    text += "已启动 " + Short(events["inited"]) + " · 队列 " + Short(events["queue_length"]) + "：" + Plain(List(events["queue"])) + "\n";
     const Json& running = events["running"];
     if (running.is_object()) {
         text += Heading("执行链") + Plain(List(running["chain"])) + "\n";

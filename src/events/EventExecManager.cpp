@@ -5,7 +5,7 @@
 #include "shell/SchedulerManager.h"
 
 namespace {
-// Game seconds an executor may wait on an item that nobody can answer any more.
+// How often the watchdog looks, in game seconds.
 constexpr float kWatchdogInterval = 1.0f;
 }  // namespace
 
@@ -71,6 +71,12 @@ void EventExecManager::EventExecFinished(bool allEventEnd) {
         eventExecutorList.erase(eventExecutorList.begin());
     curEventExecutor = nullptr;
     ExecEvent();
+}
+
+std::vector<std::string> EventExecManager::QueuedEventIds() const {
+    std::vector<std::string> ids;
+    for (const auto& executor : eventExecutorList) ids.push_back(executor->EventId());
+    return ids;
 }
 
 void EventExecManager::WatchdogTick() {

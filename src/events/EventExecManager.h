@@ -42,6 +42,8 @@ public:
     // length including the running event.
     const EventExecutor* GetCurEventExecutor() const { return curEventExecutor.get(); }
     size_t QueueLength() const { return eventExecutorList.size(); }
+    // The ids of the queued events in order, the running one first.
+    std::vector<std::string> QueuedEventIds() const;
     // The watchdog: how long the innermost executor has waited on an item nobody can answer,
     // the limit after which it is ended, and how many waits it has ended so far.
     static constexpr float kStuckSeconds = 600.0f;

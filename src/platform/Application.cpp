@@ -184,17 +184,19 @@ const char* PointerKindName(PointerEvent::Kind kind) {
 }  // namespace
 
 void Application::DeliverPointer(const PointerEvent& event) {
-    InputJournal::GetInstance().Write(mFrameCount, Json{{"pointer", PointerKindName(event.kind)}, {"x", event.x}, {"y", event.y}});
+    if (InputJournal::GetInstance().Recording())
+        InputJournal::GetInstance().Write(mFrameCount, Json{{"pointer", PointerKindName(event.kind)}, {"x", event.x}, {"y", event.y}});
     mGame->Pointer(event);
 }
 
 void Application::DeliverKey(const KeyEvent& event) {
-    InputJournal::GetInstance().Write(mFrameCount, event.key.empty() ? Json{{"text", event.text}} : Json{{"key", event.key}});
+    if (InputJournal::GetInstance().Recording())
+        InputJournal::GetInstance().Write(mFrameCount, event.key.empty() ? Json{{"text", event.text}} : Json{{"key", event.key}});
     mGame->Key(event);
 }
 
 void Application::DeliverFocus(bool focused) {
-    InputJournal::GetInstance().Write(mFrameCount, Json{{"focus", focused}});
+    if (InputJournal::GetInstance().Recording()) InputJournal::GetInstance().Write(mFrameCount, Json{{"focus", focused}});
     mGame->FocusChanged(focused);
 }
 
@@ -268,7 +270,7 @@ void Application::RunFrame(float dt, bool render) {
             auto due = mReplayStart + std::chrono::duration<double>(mReplaySeconds / mOptions.replaySpeed);
             if (due > std::chrono::steady_clock::now()) std::this_thread::sleep_until(due);
         }
-    } else {
+    } else if (journal.Recording()) {
         journal.Write(mFrameCount, Json{{"dt", dt}});
     }
     PollEvents(dt);

@@ -25,17 +25,20 @@ int64_t DeviceClock::UnheldUtcMs() const {
 void DeviceClock::UseSystemClock(int64_t skewMs) {
     mSkewMs.store(skewMs, std::memory_order_relaxed);
     mManual.store(false, std::memory_order_release);
+    if (mHeld.load(std::memory_order_acquire)) Hold(UnheldUtcMs());  // a held clock shows the change at once
 }
 
 void DeviceClock::UseManualClock(int64_t utcMs) {
     mManualMs.store(utcMs, std::memory_order_relaxed);
     mAdvanceRemainder = 0.0;
     mManual.store(true, std::memory_order_release);
+    if (mHeld.load(std::memory_order_acquire)) Hold(utcMs);
 }
 
 void DeviceClock::Skip(int64_t ms) {
     if (IsManual()) mManualMs.fetch_add(ms, std::memory_order_relaxed);
     else mSkewMs.fetch_add(ms, std::memory_order_relaxed);
+    if (mHeld.load(std::memory_order_acquire)) mHeldMs.fetch_add(ms, std::memory_order_relaxed);
 }
 
 void DeviceClock::Hold(int64_t utcMs) {

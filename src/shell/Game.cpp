@@ -37,6 +37,10 @@ int Game::Main(const std::vector<std::string>& args, std::vector<StartHook> star
         std::cout << "tapmarch " << Config::VERSION << "\n";
         return 0;
     }
+    if (!options->authoringDir.empty() && !platform::FileSystem::GetInstance().IsDirectory(options->authoringDir + "/Assets")) {
+        std::cerr << "tapmarch: --assets-dir takes the authoring tree (a folder holding Assets/), not \"" << options->authoringDir << "\"\n";
+        return 2;
+    }
     // Under automation stdout carries the protocol; the log stays on stderr and in the file.
     platform::AppPaths paths = platform::AppPaths::Resolve(options->assetsDir, options->dataDir);
     platform::Log::GetInstance().OpenFile(paths.dataDir + "/tapmarch.log");

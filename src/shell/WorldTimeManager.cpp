@@ -104,7 +104,8 @@ void WorldTimeManager::Update() {
         return;
     }
     if (!isFinished()) return;
-    journal.RecordNetworkResult("world_time", {{"offset_ms", GetOffsetTime()}, {"network_time", networkTime.load(std::memory_order_acquire)}});
+    if (journal.Recording())
+        journal.RecordNetworkResult("world_time", {{"offset_ms", GetOffsetTime()}, {"network_time", networkTime.load(std::memory_order_acquire)}});
     FinishUpdate();
 }
 

@@ -60,6 +60,9 @@ class PlayBot:
         self.passages = {}        # (map, child) -> {target child id}
         self.choices = {}         # choice text -> times answered
         self.offered = {}         # (place, props on offer, story) -> props offered there
+        self.names = {}           # map id -> names seen there
+        self.map_names = {}       # map id -> the map's name on its plate
+        self.rides = {}           # (map, child, element) -> the map a tap on it took the player to
         self.wanted = set()       # props that an upgrade or a resource spot asked for
         self.wanted_count = {}    # prop -> how many were asked for
         self.bought = {}          # (map, child, stall) -> story epoch of the last purchase
@@ -67,8 +70,7 @@ class PlayBot:
         self.city_epoch = None
         self.away = 0             # times in a row the player left and came back
         self.idle = 0             # rounds in a row with nothing to do
-        self.map_now = ""         # the map the bot is on, and its child maps done since it came
-        self.done_here = set()
+        self.map_now = ""         # the map the bot is on
         self.last_shown = {}
         self.asides = []          # (goal shown, text) of each narration read
         self.last_tips = []
@@ -109,6 +111,7 @@ class PlayBot:
     def refresh(self):
         self.state = self.game.state()
         self.read(self.state)
+        self.learn_names(self.state)
         return self.state
 
     # --- reading -------------------------------------------------------------------------------
@@ -144,6 +147,26 @@ class PlayBot:
             self.hints = (self.hints + [tip])[-6:]
         self.last_tips = tips
 
+    def learn_names(self, s):
+        """The names seen on each map (its own, its child maps' elements), to tell where a goal points."""
+        play = s.get("play") or {}
+        if not play.get("map"):
+            return
+        names = self.names.setdefault(play["map"], set())
+        self.map_names[play["map"]] = play.get("map_name") or ""
+        for e in ((play.get("shown") or {}).get("elements") or []):
+            names.add(e.get("name") or "")
+
+    def goal_map(self):
+        """The map the goal line points at: its name above all, else the names seen on it."""
+        goal = self.goal(self.state)
+        best, score = None, 0
+        for map_id, names in self.names.items():
+            points = 10 * mentions(goal, self.map_names.get(map_id, "")) + sum(mentions(goal, n) for n in names)
+            if points > score:
+                best, score = map_id, points
+        return best
+
     @staticmethod
     def goal(s):
         return ((s.get("screens") or {}).get("main") or {}).get("goal") or ""
@@ -164,7 +187,9 @@ class PlayBot:
         """What the story has reached: a change here makes every element worth another try."""
         s = self.state
         player = s["player"]
-        return (self.goal(s), tuple(sorted(player["props"].items())), tuple(sorted(player["buildings"].items())),
+        # The kinds of props held, not their counts: a producer of props must not make every talk new.
+        return (self.goal(s), tuple(sorted(p for p, n in player["props"].items() if n > 0)),
+                tuple(sorted(player["buildings"].items())),
                 tuple((s.get("global_variables") or {}).get("switches") or []),
                 tuple(sorted(((s.get("global_variables") or {}).get("parameters") or {}).items())),
                 tuple(((s.get("map") or {}).get("variables") or {}).get("switches") or []),
@@ -220,11 +245,11 @@ class PlayBot:
             return s
         raise Stuck(self.where_text("the screen never cleared: %s" % self.overlay_text()))
 
-    def stale_here(self):
-        """Child maps of this map entered before but not looked at since the bot came to the map."""
-        here = self.where()
-        explored = set((self.state["player"].get("explored") or {}).get(here[0]) or [])
-        return sorted(explored - self.done_here - {here[1]})
+    def may_ride(self, destination):
+        """Whether to take a ride to that map now: towards the goal, or when nothing is left to do here."""
+        if destination is None:
+            return True
+        return destination == self.goal_map() or self.idle >= 1
 
     def choose(self, select):
         options = select["options"]
@@ -236,11 +261,14 @@ class PlayBot:
         text = key + "".join(options)
         index = order[count % len(order)] if order else 0
         if any(w in text for w in TRAVEL) and len(order) > 1:
-            # A ride: taken at once towards the goal; elsewhere only when this map is done, and every
-            # other time, so that a ride nowhere near the goal is still tried in the end.
-            if mentions(self.goal(self.state), key) > 0:
+            # A ride: taken at once towards the goal; elsewhere only when nothing is left to do here,
+            # and then every other time, so that every ride is tried in the end.
+            goal_map = self.goal_map()
+            toward = mentions(self.goal(self.state), key) > 0 or \
+                (goal_map and goal_map != self.where()[0] and mentions(key, self.map_names.get(goal_map, "")) > 0)
+            if toward:
                 index = order[0]
-            elif (self.stale_here() and self.idle < 3) or count % 2 == 0:
+            elif self.idle < 1 or count % 2 == 0:
                 index = order[-1]
             else:
                 index = order[0]
@@ -441,11 +469,16 @@ class PlayBot:
             return False
         for e in elements:
             if e["kind"] in ("NPC", "EMPTY") and e.get("cool_down", 0) <= 0 and (fresh(e) or needs_met(e)):
+                if not self.may_ride(self.rides.get(self.key(e))):
+                    continue
                 self.tried[self.key(e)] = epoch
                 before = self.resources()
                 self.last_upgrade = None
+                here = self.where()
                 self.tap_element(e, "tapped")
                 self.settle()
+                if self.where()[0] != here[0]:
+                    self.rides[here + (e["id"],)] = self.where()[0]  # a tap here takes the player away
                 if self.last_upgrade:
                     self.needs[self.key(e)] = {c.get("property") or c.get("prop"): c["need"]
                                                for c in self.last_upgrade.get("costs") or []}
@@ -622,9 +655,10 @@ class PlayBot:
         # The map's own variables are left out: they change with the map shown.
         return self.story() + (self.epoch()[1], explored, len(self.bosses))
 
-    def play(self, done, max_idle=12, max_actions=200000):
+    def play(self, done, max_idle=12, max_busy=4000, max_actions=200000):
         """Plays until done(state) holds; raises Stuck when nothing moves the story on."""
         self.idle = 0
+        since = 0
         last = None
         for _ in range(max_actions):
             self.settle()
@@ -632,14 +666,16 @@ class PlayBot:
                 return
             mark = self.progress()
             if self.where()[0] != self.map_now:
-                self.map_now, self.done_here = self.where()[0], set()
+                self.map_now, self.idle = self.where()[0], 0  # a new map is looked at before its rides are taken
+            since += 1
+            if since > max_busy:
+                raise Stuck(self.where_text("busy for %d actions without moving the story on" % max_busy))
             if mark != last:
-                self.idle, last, self.away = 0, mark, 0
+                self.idle, last, self.away, since = 0, mark, 0, 0
             # Work here, then see what is new nearby, then talk, then walk where the story may have moved.
             if self.next_action(talk=False) or self.travel(only_new=True) or self.next_action(talk=True):
                 continue
             self.visited[self.where()] = self.story()  # done here for now
-            self.done_here.add(self.where()[1])
             if self.travel():
                 continue
             if self.city_epoch != self.epoch() and self.go_to_main_city():
@@ -668,13 +704,14 @@ class PlayBot:
             self.note("waited to recover")
             self.step(min(600.0, max(heal, rest) + 2.0), waiting=True)
             return
-        if self.collect_warehouse() or self.visit_shop():
-            return
-        producing = [e for e in self.elements() if e["kind"] == "PRODUCE" and e.get("production") == "producing"]
-        if producing or any(e.get("cool_down", 0) > 0 for e in self.elements()):
-            longest = max([e.get("cool_down", 0) for e in self.elements()] + [60.0])
+        self.collect_warehouse()
+        self.visit_shop()
+        # The nearest producer or cool-down here, if it ends within five minutes; else come back later.
+        soon = [e.get("cool_down", 0) for e in self.elements() if 0 < e.get("cool_down", 0) <= 300]
+        if soon and self.away == 0:
+            self.away = 1
             self.note("waited for a producer or a cool-down")
-            self.step(min(longest + 1.0, 1800.0), waiting=True)
+            self.step(min(soon) + 1.0, waiting=True)
             return
         self.away += 1
         self.come_back_later(600 * min(self.away, 6))

@@ -149,7 +149,8 @@ def test_a_recorded_walk_replays_to_the_same_digest_and_a_changed_one_diverges(c
     with open(recording, encoding="utf-8") as f:
         lines = [json.loads(line) for line in f]
     assert lines[0]["format"] == "tapmarch-recording" and "seed" in lines[0]
-    assert any("network" in line for line in lines), "the world clock's answer is recorded"
+    assert any(line.get("network") == "world_time" for line in lines), "the world clock's answer is recorded"
+    assert any(line.get("network") == "http" for line in lines), "the frames the version check's reads ended at are recorded"
     assert lines[-1]["quit"] is True and lines[-1]["digest"] == recorded[0]
     frames = sum(1 for line in lines if "dt" in line)
     print("recorded %d frames, %d lines" % (frames, len(lines)))

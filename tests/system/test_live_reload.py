@@ -5,6 +5,7 @@ and the log while the last good content stays, and the report goes once the file
 import os
 import re
 import shutil
+import subprocess
 
 from driver import Game
 from test_startup import run_to_main_scene
@@ -191,3 +192,9 @@ def test_common_events_and_tables_reload_and_a_broken_table_keeps_the_last_good(
             f.write(good)
         assert step_until(game, lambda: not game.state()["inspector"]["load_errors"])
         assert game.quit() == 0
+
+
+def test_a_folder_that_is_no_authoring_tree_is_refused(ctx):
+    run = subprocess.run([ctx.binary, "--headless", "--assets-dir", ctx.tmp, "--data-dir", os.path.join(ctx.tmp, "data")],
+                         capture_output=True, text=True, timeout=30)
+    assert run.returncode == 2 and "--assets-dir takes the authoring tree" in run.stderr, run.stderr

@@ -133,7 +133,7 @@ void RegisterEventWidgetsStartup(Game& game) {
     automation.AddStateField("events", [] {
         EventExecManager& events = EventExecManager::GetInstance();
         Json watchdog{{"stuck_seconds", events.StuckSeconds()}, {"limit_seconds", EventExecManager::kStuckSeconds}, {"ended", events.WatchdogEnds()}};
-        return Json{{"inited", events.IsInited()}, {"queue_length", events.QueueLength()}, {"running", RunningJson()},
+        return Json{{"inited", events.IsInited()}, {"queue_length", events.QueueLength()}, {"queue", events.QueuedEventIds()}, {"running", RunningJson()},
                     {"watchdog", watchdog}, {"widgets", WidgetsJson()}};
     });
     automation.AddCommand("events_start", [](const Json&) {
