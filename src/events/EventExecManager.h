@@ -1,8 +1,8 @@
 #pragma once
 // The event queue: queued events run strictly one after another, each in its own executor.
 // Element triggers queue their events here (AddEvent); the map controller initialises the queue
-// when a map has loaded and clears it when the map goes away. While an event runs no save may
-// happen (IsExecutingEvent).
+// when a map has loaded and clears it when the map goes away. A save while an event runs keeps
+// the queue's progress (EventQueueState).
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -27,6 +27,10 @@ public:
     // drops the queue and the callback; events are dropped until the next InitManager.
     void ClearManager();
 
+    // Starts the first queued event when none runs (events restored from a save wait for this).
+    void StartQueued() {
+        if (!curEventExecutor) ExecEvent();
+    }
     // Queues an event owned by element; it starts inside this call when nothing runs.
     void AddEvent(const std::string& eventId, const EventItemList& events, const EventElementRef& element);
     bool IsExecutingEvent() const { return curEventExecutor != nullptr; }
@@ -53,6 +57,7 @@ public:
     uint64_t Generation() const { return mGeneration; }
 
 private:
+    friend class EventQueueState;
     EventExecManager() = default;
     void ExecEvent();
     void EventExecFinished(bool allEventEnd);

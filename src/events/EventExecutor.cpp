@@ -221,14 +221,23 @@ bool EventExecutor::ExecCommonEvent(const std::string& eventId, EventContinuatio
         else
             continuation();
     };
-    auto child = std::make_shared<EventExecutor>(eventId, event->events, mState.element, std::move(finish), mState.generation,
-                                                 mState.depth + 1);
+    std::shared_ptr<EventExecutor> child = std::move(mResumedChild);
+    mResumedChild = nullptr;
+    if (child && child->EventId() == eventId) {
+        // The common event this one waited for when the game was saved goes on where it stood.
+        child->finishCallback = std::move(finish);
+    } else {
+        child = std::make_shared<EventExecutor>(eventId, event->events, mState.element, std::move(finish), mState.generation, mState.depth + 1);
+    }
     mState.childEventExecutor = child;
     child->ExecNextEventItem();
     return true;
 }
 
 void EventExecutor::StartDelay(float seconds, EventContinuation continuation) {
+    // A delay restored from a save goes on with the time it had left.
+    if (mResumedDelay) seconds = std::min(seconds, *mResumedDelay);
+    mResumedDelay.reset();
     mDelayContinuation = std::move(continuation);
     mDelayPending = true;
     SchedulerManager::GetInstance().SchedulerOnce(Callback::Bind<&EventExecutor::OnDelayTimer>(this), seconds);
@@ -254,6 +263,8 @@ void EventExecutor::Clear() {
         mDelayPending = false;
     }
     mDelayContinuation = EventContinuation();
+    mResumedDelay.reset();
+    mResumedChild = nullptr;
 }
 
 EventExecutor& EventExecutor::Innermost() {

@@ -7,6 +7,7 @@
 #include <deque>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -92,6 +93,7 @@ public:
 private:
     friend class EventContinuation;
     friend class EventItemRun;
+    friend class EventQueueStateAccess;
     // Called by the continuation of wait serial; ignored when stale or already answered.
     void Resume(uint64_t serial);
     // Called by a continuation that ends the executor (travel to another map).
@@ -112,4 +114,8 @@ private:
     std::weak_ptr<void> mTicket;
     EventContinuation mDelayContinuation;
     bool mDelayPending = false;
+    // Restored from a save: the time left of the delay the executor waited on, and the common
+    // event it waited for; taken by the first delay or common event the walk starts.
+    std::optional<float> mResumedDelay;
+    std::shared_ptr<EventExecutor> mResumedChild;
 };

@@ -115,6 +115,12 @@ std::optional<ElementRuntimeDataBase> BinarySerializeOpt::BinaryDeSerilalize(con
 
 bool BinarySerializeOpt::Exists(const std::string& path) { return platform::FileSystem::GetInstance().Exists(path); }
 
+void BinarySerializeOpt::MoveAsideDirectories(const std::string& path, const std::string& backupPath) {
+    auto& fileSystem = platform::FileSystem::GetInstance();
+    fileSystem.MoveAsideDirectory(path);
+    fileSystem.MoveAsideDirectory(backupPath);
+}
+
 void BinarySerializeOpt::KeepOrRecover(const std::string& path, bool present, bool recovered) {
     if (present) {
         std::string kept = platform::FileSystem::GetInstance().KeepUnreadable(path, !recovered);

@@ -55,6 +55,8 @@ public:
     // without one it is moved aside (FileSystem::KeepUnreadable). None when neither file serves.
     template <typename R>
     static Recovered<R> XmlDeserializeOrBackup(const std::string& path, const std::string& backupPath) {
+        // A folder in either place would refuse every later save of the pair.
+        MoveAsideDirectories(path, backupPath);
         const bool present = Exists(path);
         if (present) {
             if (std::optional<R> record = XmlDeserialize<R>(path)) return {std::move(record), false};
@@ -104,6 +106,7 @@ public:
 
 private:
     static bool Exists(const std::string& path);
+    static void MoveAsideDirectories(const std::string& path, const std::string& backupPath);
     // Keeps or moves aside the unreadable file at path and logs where the record now comes from.
     static void KeepOrRecover(const std::string& path, bool present, bool recovered);
     static bool WriteFile(const std::string& path, std::string_view bytes);

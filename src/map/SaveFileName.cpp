@@ -8,7 +8,7 @@ constexpr char kHex[] = "0123456789ABCDEF";
 
 // The files that sit directly in the save directory beside the map directories; the player's
 // backup and set-aside copies add endings to "user_data".
-constexpr std::array<std::string_view, 2> kRootFiles = {"user_data", "global_variable_data"};
+constexpr std::array<std::string_view, 3> kRootFiles = {"user_data", "global_variable_data", SaveFileName::kEventStateFile};
 
 bool NeedsEscape(unsigned char c) { return c < 0x20 || c == 0x7F || c == '/' || c == '\\' || c == '%'; }
 

@@ -19,6 +19,8 @@ public:
     static std::string Decode(std::string_view name);
 
     static constexpr std::string_view kElementPrefix = "element_";
+    // The root file holding the progress of the events that ran at the last save.
+    static constexpr std::string_view kEventStateFile = "event_state";
     static constexpr std::string_view kTemporarySuffix = ".tmp";
     // What FileSystem::KeepUnreadable puts into the name of an unreadable file kept aside.
     static constexpr std::string_view kUnreadableInfix = ".unreadable-";

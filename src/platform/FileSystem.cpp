@@ -104,6 +104,13 @@ std::string FileSystem::KeepUnreadable(const std::string& path, bool move) {
     return kept;
 }
 
+bool FileSystem::MoveAsideDirectory(const std::string& path) {
+    if (!IsDirectory(path)) return false;
+    std::string kept = KeepUnreadable(path, true);
+    LogError("a folder stands where the file " + path + " belongs" + (kept.empty() ? std::string() : "; moved to " + kept));
+    return true;
+}
+
 int FileSystem::RemoveTemporaryFiles(const std::string& dir) {
     int removed = 0;
     std::error_code ec;

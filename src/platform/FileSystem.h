@@ -34,6 +34,9 @@ public:
     // empty string when that failed (logged).
     std::string KeepUnreadable(const std::string& path, bool move);
     static constexpr std::string_view kUnreadableInfix = ".unreadable-";
+    // A directory standing where the file path should be is moved aside as unreadable (logged),
+    // so that the file can be written again. True when it was one.
+    bool MoveAsideDirectory(const std::string& path);
     // Removes the temporary files that interrupted atomic writes left anywhere below dir; returns
     // how many went.
     int RemoveTemporaryFiles(const std::string& dir);

@@ -33,6 +33,9 @@ void Preferences::Load(const std::string& path) {
     mValues.clear();
     if (path.empty()) return;  // a store without a file
     auto& files = FileSystem::GetInstance();
+    // A folder in either place would refuse every later save.
+    files.MoveAsideDirectory(path);
+    files.MoveAsideDirectory(BackupPath(path));
     const bool present = files.Exists(path);
     std::optional<nlohmann::json> document = present ? ReadDocument(path) : std::nullopt;
     const bool restore = !document && (present || files.Exists(BackupPath(path)));

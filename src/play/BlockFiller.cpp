@@ -56,3 +56,23 @@ void AutoFillBlock(const FillGrid& grid, FillBlocks& out) {
         previousCount = currentCount;
     }
 }
+
+OpenSides OpenSidesOf(const FillGrid& mass, const MapRect& rect) {
+    int32_t x0 = std::max(rect.x, 0), y0 = std::max(rect.y, 0);
+    int32_t x1 = static_cast<int32_t>(std::min<int64_t>(static_cast<int64_t>(rect.x) + rect.width, kWidth));
+    int32_t y1 = static_cast<int32_t>(std::min<int64_t>(static_cast<int64_t>(rect.y) + rect.height, kHeight));
+    if (x0 >= x1 || y0 >= y1) return {};
+    auto column = [&](int32_t x) {
+        if (x < 0 || x >= kWidth) return false;
+        for (int32_t y = y0; y < y1; ++y)
+            if (mass[x][y]) return false;
+        return true;
+    };
+    auto row = [&](int32_t y) {
+        if (y < 0 || y >= kHeight) return false;
+        for (int32_t x = x0; x < x1; ++x)
+            if (mass[x][y]) return false;
+        return true;
+    };
+    return {column(x0 - 1), row(y0 - 1), column(x1), row(y1)};
+}

@@ -32,3 +32,11 @@ struct FillBlocks {
 
 // The filler rectangles of the grid; allocates nothing.
 void AutoFillBlock(const FillGrid& grid, FillBlocks& out);
+
+// The sides of rect (inside the grid) along which no cell of mass lies: where a block drawn over
+// rect ends, rather than running on into its neighbours. A side on the grid's edge is not open.
+struct OpenSides {
+    bool left = false, top = false, right = false, bottom = false;
+    bool operator==(const OpenSides&) const = default;
+};
+OpenSides OpenSidesOf(const FillGrid& mass, const MapRect& rect);

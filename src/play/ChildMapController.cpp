@@ -63,6 +63,7 @@ void ChildMapController::InitChidMap(std::shared_ptr<const MapData> map, const C
     ApplyMapLook(mMapData && mMapData->id ? *mMapData->id : kNoId);
     mDisableFillStatus = FillGrid{};
     mElementCtrls.clear();
+    mBlockViews.clear();
     if (!childMapData.elements) return;
 
     ElementControllerFactory& factory = ElementControllerFactory::GetInstance();
@@ -88,6 +89,7 @@ void ChildMapController::InitChidMap(std::shared_ptr<const MapData> map, const C
         node->AddChild(view);
         if (element->type == ElementType::NONE) {
             SetFillStatus(mDisableFillStatus, rect);
+            mBlockViews.emplace_back(view.get(), rect);
             continue;
         }
         // A kind's template may carry its controller already; otherwise the factory makes it.
@@ -123,13 +125,19 @@ void ChildMapController::Update(float) {
 
 void ChildMapController::AutoFillBlock() {
     platform::ui::Node* node = GetNode();
-    if (!node || !mChildMapData || mChildMapData->isFillAround) return;
+    if (!node || !mChildMapData) return;
+    bool fill = !mChildMapData->isFillAround;
     mFillScratch = mDisableFillStatus;
     for (const auto& entry : mElementCtrls) {
         const ElementControllerBase& controller = *entry.second;
         platform::ui::Node* view = controller.GetNode();
         if (view && view->ActiveSelf()) SetFillStatus(mFillScratch, controller.GetElementData().rect);
     }
+    for (int32_t x = 0; x < MapConstant::MAP_WIDTH_COUNT; ++x)
+        for (int32_t y = 0; y < MapConstant::MAP_HEIGHT_COUNT; ++y)
+            mMassScratch[x][y] = mDisableFillStatus[x][y] || (fill && !mFillScratch[x][y]);
+    for (const auto& [view, rect] : mBlockViews) FitBlock(*view, rect);
+    if (!fill) return;
     ::AutoFillBlock(mFillScratch, mFillBlocks);
 
     size_t total = std::max(mFillBlocks.size(), mFillerPool.size());
@@ -145,9 +153,20 @@ void ChildMapController::AutoFillBlock() {
         }
         platform::ui::Node* filler = mFillerPool[i];
         filler->Show();
-        const MapRect& rect = mFillBlocks[i];
-        PlaceView(*filler, static_cast<float>(rect.x), static_cast<float>(rect.y), static_cast<float>(rect.width), static_cast<float>(rect.height));
+        FitBlock(*filler, mFillBlocks[i]);
     }
+}
+
+void ChildMapController::FitBlock(platform::ui::Node& view, const MapRect& rect) const {
+    using namespace platform::ui;
+    PlaceView(view, static_cast<float>(rect.x), static_cast<float>(rect.y), static_cast<float>(rect.width), static_cast<float>(rect.height));
+    view.size = {static_cast<float>(rect.width) * mCellBlockWidth, static_cast<float>(rect.height) * mCellBlockHeight};
+    Image* image = view.GetImage();
+    if (!image) return;
+    OpenSides open = OpenSidesOf(mMassScratch, rect);
+    image->tileEdges = (open.left ? kTileLeft : 0u) | (open.top ? kTileTop : 0u) | (open.right ? kTileRight : 0u) |
+                       (open.bottom ? kTileBottom : 0u);
+    image->tileOffset = {static_cast<float>(rect.x) * mCellBlockWidth, static_cast<float>(rect.y) * mCellBlockHeight};
 }
 
 void ChildMapController::RefreshElementText() {

@@ -58,6 +58,9 @@ private:
     std::shared_ptr<platform::ui::Node> MakeElementView(const std::string& templatePath) const;
     // The ground and the block pieces of the map's look (the map-look table), over the template's.
     void ApplyMapLook(const std::string& mapId);
+    // Places a blocked cell's or filler's view over its whole cells and sets its tiling to go on
+    // from its neighbours', with the border drawn only where it meets no other block (mMassScratch).
+    void FitBlock(platform::ui::Node& view, const MapRect& rect) const;
     // A blocked cell or filler block: a clone of the template's block.
     std::shared_ptr<platform::ui::Node> MakeBlockView() const;
 
@@ -71,6 +74,8 @@ private:
     float mCellBlockHeight = 0;
     FillGrid mDisableFillStatus{};
     FillGrid mFillScratch{};
+    FillGrid mMassScratch{};  // the cells drawn as blocks: blocked cells, and free cells under fillers
+    std::vector<std::pair<platform::ui::Node*, MapRect>> mBlockViews;
     FillBlocks mFillBlocks;
     std::vector<platform::ui::Node*> mFillerPool;
     bool mShouldUpdateFiilBlock = false;

@@ -102,7 +102,7 @@ void MapController::Start() {
     SchedulerManager& scheduler = SchedulerManager::GetInstance();
     mRecoveryPlayerPropertyTimer = scheduler.Scheduler(Callback::Bind<&MapController::RefreshPlayerProperty>(this), 0, -1);
     mBuffRefreshTimer = scheduler.Scheduler(Callback::Bind<&MapController::RefreshBuff>(this), 1.0f, -1);
-    mSavePoints.Start();
+    mSavePoints.Start([this](const std::string& text) { ShowTipText(nullptr, TipType::COMMON_TIP, text, nullptr); });
     mUpdateWorldTimeTimer =
         scheduler.Scheduler(Callback::Bind<&MapController::OnUpdateWorldTimeTimer>(this), GameConfig::UPDATE_WORLD_TIME_INTERVAL_TIME, -1);
 }
@@ -185,9 +185,14 @@ void MapController::LoadMap(const std::string& requestedMapId, const std::string
     // and store it before the load's save.
     if (storePosition || mapId != requestedMapId || childMapId != requestedChildMapId)
         MapDataManager::GetInstance().UpdateMapPos(mapId, childMapId);
-    EventExecManager::GetInstance().InitManager([this] { mSavePoints.OnAllEventsFinished(); });
+    EventExecManager& events = EventExecManager::GetInstance();
+    events.InitManager([this] { mSavePoints.OnAllEventsFinished(); });
+    // At start-up the events that ran at the last save go on, ahead of the arrival's own; they
+    // are queued before the load's save so that it keeps them.
+    if (!storePosition) SavePoints::RestoreEvents(mapId);
     CheckSaveData(true);
     BuildChildMaps(childMapId);
+    events.StartQueued();
     OnMapLoaded();
 }
 
@@ -299,8 +304,9 @@ void MapController::UpdateEnterMainCityButton() {
 
 // --- saves and recovery ---
 
-void MapController::RefreshPlayerProperty() {
-    float dt = SchedulerManager::GetInstance().FrameTime();
+void MapController::RefreshPlayerProperty() { RecoverFor(SchedulerManager::GetInstance().FrameTime()); }
+
+void MapController::RecoverFor(float dt) {
     if (mLastBattleTime > 0) mLastBattleTime -= dt;
     if (mLastCollectTime > 0) mLastCollectTime -= dt;
     if (mLastBattleTime > 0 && mLastCollectTime > 0) return;
@@ -384,12 +390,18 @@ void MapController::StartChildMapMove(const std::string& childMapId, bool isSend
         EndMove();
         return;
     }
+    ChildMapController* oldMap = GetCurActiveChildMapCtrl();
+    if (newMap == oldMap) {
+        // Already there (an arrival event sending the player where they stand): nothing moves.
+        if (callback) callback();
+        EndMove();
+        return;
+    }
     MapDataManager& data = MapDataManager::GetInstance();
     DataAnalyticsManager::GetInstance().OnMapEvent(data.GetMapId(), childMapId);
     if (IEventWidgetHost* widgets = EventExecManager::GetInstance().GetWidgetHost()) widgets->HideBubbleText();
     if (mTapMask) mTapMask->Show();
 
-    ChildMapController* oldMap = GetCurActiveChildMapCtrl();
     Vec2 direction;
     bool adjacent = false;
     if (oldMap) {
@@ -405,7 +417,7 @@ void MapController::StartChildMapMove(const std::string& childMapId, bool isSend
     }
     mMoveKind = "curtain";
     JumpMap([this, oldMap, newMap, childMapId, callback = std::move(callback)] {
-        if (oldMap && oldMap != newMap) oldMap->GetNode()->Hide();
+        if (oldMap) oldMap->GetNode()->Hide();
         newMap->GetNode()->Show();
         if (mTapMask) mTapMask->Hide();
         MapDataManager& manager = MapDataManager::GetInstance();
@@ -462,6 +474,13 @@ void MapController::MoveMap(const std::string& mapId, const std::string& childMa
 }
 
 void MapController::StartMapMove(const std::string& mapId, const std::string& childMapId, std::function<void()> callback) {
+    MapDataManager& current = MapDataManager::GetInstance();
+    if (mapId == current.GetMapId() && childMapId == current.GetChildMapId() && GetCurActiveChildMapCtrl()) {
+        // Already there: the move ends at once, as a move does, without a reload behind the curtain.
+        if (callback) callback();
+        EndMove();
+        return;
+    }
     mMoveKind = "map";
     DataAnalyticsManager::GetInstance().OnMapEvent(mapId, childMapId);
     // The old map takes no taps while its events are already dropped, until the new one is in.

@@ -1,11 +1,15 @@
 #include "play/SavePoints.h"
 
 #include "events/EventExecManager.h"
+#include "events/EventQueueState.h"
 #include "map/MapDataManager.h"
+#include "map/SaveFileName.h"
 #include "platform/AtomicWriteBatch.h"
+#include "platform/FileSystem.h"
 #include "platform/Log.h"
 #include "play/IMapDialogPresenter.h"
 #include "player/UserModel.h"
+#include "shell/Config.h"
 #include "shell/GameConfig.h"
 #include "shell/SchedulerManager.h"
 #include "shell/Utils.h"
@@ -22,7 +26,8 @@ const char* FailureName(platform::WriteFailure failure) {
 }
 }  // namespace
 
-void SavePoints::Start() {
+void SavePoints::Start(std::function<void(const std::string&)> tell) {
+    mTell = std::move(tell);
     if (!mSaveTimer)
         mSaveTimer = SchedulerManager::GetInstance().Scheduler(Callback::Bind<&SavePoints::OnSaveTimer>(this), GameConfig::SAVE_DATA_INTERVAL_TIME, -1);
 }
@@ -47,12 +52,32 @@ void SavePoints::OnCheckTimer() {
     CheckSaveData(false);
 }
 
+std::string SavePoints::EventStatePath() { return Config::SAVE_DATA_ROOT + std::string(SaveFileName::kEventStateFile); }
+
+int SavePoints::RestoreEvents(const std::string& mapId) {
+    auto& files = platform::FileSystem::GetInstance();
+    const std::string path = EventStatePath();
+    if (files.MoveAsideDirectory(path) || !files.Exists(path)) return 0;
+    std::optional<std::string> text = files.IsDirectory(path) ? std::nullopt : files.ReadFile(path);
+    platform::Json saved = text ? platform::Json::parse(*text, nullptr, false) : platform::Json();
+    if (saved.is_discarded() || !saved.is_object()) {
+        platform::LogWarning("保存的事件进度无法读取，已丢弃:" + path);
+        return 0;
+    }
+    int restored = EventQueueState::Restore(saved, mapId);
+    if (restored) platform::LogInfo("继续保存时进行中的事件:" + std::to_string(restored));
+    return restored;
+}
+
+void SavePoints::SaveEventsInto(platform::AtomicWriteBatch& batch) {
+    const std::string path = EventStatePath();
+    platform::Json queue = EventQueueState::Capture(MapDataManager::GetInstance().GetMapId());
+    if (!queue.is_null()) batch.Add(path, queue.dump());
+    else if (platform::FileSystem::GetInstance().Exists(path)) batch.Remove(path);
+}
+
 bool SavePoints::CheckSaveData(bool force) {
     EventExecManager& events = EventExecManager::GetInstance();
-    if (events.IsExecutingEvent()) {
-        platform::LogInfo("存档忽略：正在执行事件");
-        return true;
-    }
     if (!force) {
         if (!events.IsInited()) {
             platform::LogInfo("存档忽略：事件管理器未初始化");
@@ -73,6 +98,8 @@ bool SavePoints::CheckSaveData(bool force) {
     data.SaveMapDataInto(batch);
     data.SaveGlobalMapDataInto(batch);
     UserModel::GetInstance().SaveInto(batch);
+    // A running event is saved with the set: its progress matches the rest of the save point.
+    SaveEventsInto(batch);
     platform::CommitResult result = batch.Commit();
     ++mSaves;
     if (result.ok) {
@@ -92,7 +119,8 @@ void SavePoints::TellFailure(const platform::CommitResult& result) {
     mLastFailure = result.failure;
     mLastError = result.error;
     platform::LogError("存档失败:" + result.error);
-    IMapDialogPresenter::Tip(kFailedTip);
+    if (mTell) mTell(kFailedTip);
+    else IMapDialogPresenter::Tip(kFailedTip);
     if (!firstOfRun) return;
     if (result.failure == platform::WriteFailure::NO_SPACE) IMapDialogPresenter::Pop(kDiskFullText, nullptr);
     else if (result.failure == platform::WriteFailure::READ_ONLY) IMapDialogPresenter::Pop(kReadOnlyText, nullptr);

@@ -9,11 +9,16 @@
 // periodic check then skips its minimum interval. The player gets a tip, and a dialog (once per
 // run of failures) when the disk is full or the folder cannot be written.
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "platform/AutomationChannel.h"
 #include "platform/SaveJournal.h"
 #include "shell/Callback.h"
+
+namespace platform {
+class AtomicWriteBatch;
+}
 
 class SavePoints {
 public:
@@ -26,11 +31,15 @@ public:
     SavePoints& operator=(const SavePoints&) = delete;
     ~SavePoints() { Stop(); }
 
-    void Start();
+    // tell shows a tip on the map (recorded with the map's other tips).
+    void Start(std::function<void(const std::string&)> tell);
     void Stop();
 
     // The save throttle. False only when a save was attempted and not written.
     bool CheckSaveData(bool force);
+    // Queues the events that ran when the last save was taken, if they belong to mapId (not
+    // started yet: EventExecManager::StartQueued). Returns how many.
+    static int RestoreEvents(const std::string& mapId);
     // The event queue ran empty: one save check on the next frame.
     void OnAllEventsFinished();
     bool LastSaveFailed() const { return mFailures > 0; }
@@ -38,10 +47,13 @@ public:
     void FillAutomationState(platform::Json& state) const;
 
 private:
+    static std::string EventStatePath();
+    static void SaveEventsInto(platform::AtomicWriteBatch& batch);
     void OnSaveTimer();
     void OnCheckTimer();
     void TellFailure(const platform::CommitResult& result);
 
+    std::function<void(const std::string&)> mTell;
     Callback mSaveTimer;
     Callback mCheckTimer;
     int64_t mLastSaveMapTime = 0;

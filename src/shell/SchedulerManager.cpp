@@ -62,6 +62,12 @@ void SchedulerManager::RemoveScheduler(const Callback& callback) {
 
 bool SchedulerManager::IsScheduled(const Callback& callback) const { return Find(callback) != nullptr; }
 
+std::optional<float> SchedulerManager::TimeLeft(const Callback& callback) const {
+    const Entry* entry = Find(callback);
+    if (!entry) return std::nullopt;
+    return std::max(0.0f, entry->item.mIntervalTime - entry->item.mTime);
+}
+
 size_t SchedulerManager::Count() const {
     return static_cast<size_t>(std::count_if(schedulerList.begin(), schedulerList.end(), [](const Entry& e) { return e.alive; }));
 }

@@ -3,6 +3,7 @@
 // Callback): adding one that is already scheduled is refused, and the callback is the handle
 // with which its owner removes it. Callbacks may add and remove timers while the pass runs.
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "shell/Callback.h"
@@ -26,6 +27,8 @@ public:
     Callback SchedulerOnce(const Callback& callback, float intervalTime);
     void RemoveScheduler(const Callback& callback);
     bool IsScheduled(const Callback& callback) const;
+    // Seconds until a scheduled callback next runs; none when it is not scheduled.
+    std::optional<float> TimeLeft(const Callback& callback) const;
     size_t Count() const;
 
     // Advances every timer by dt seconds and fires those that are due.

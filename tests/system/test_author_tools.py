@@ -91,11 +91,17 @@ def test_the_inspector_shows_the_live_state_and_its_buttons_and_commands_act(ctx
         refused(game, "forward", "debug_time_travel", seconds=-5)
         refused(game, "not a duration", "debug_time_travel", duration="2x")
 
-        # The overlay's "+1天" moves the device clock as set_clock skew_ms does; a day of idle
-        # income is then waiting in the warehouse (it holds at most 1000 gold).
+        # The overlay's "+1天" moves the device clock as set_clock skew_ms does: the troops
+        # recover, and a day of idle income is waiting in the warehouse (it holds at most 1000 gold).
+        game.send("debug_give", property="CUR_HP", count=-40)
+        game.step(2)
+        hurt = game.state()["player"]["properties"]
+        assert hurt["CUR_HP"] < hurt["HP"], hurt
         before = game.state()["device_clock_ms"]
         overlay_button(game, "day")
-        assert game.state()["device_clock_ms"] - before >= 86400000
+        state = game.state()
+        assert state["device_clock_ms"] - before >= 86400000
+        assert state["player"]["properties"]["CUR_HP"] == state["player"]["properties"]["HP"]
         overlay_button(game, "page3")
         assert "调试：时间前进 86400 秒" in inspector(game)["text"]
         game.send("debug_time_travel", duration="1h30m")

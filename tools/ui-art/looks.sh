@@ -5,8 +5,10 @@
 #
 # look_<look>_ground.png: 256 x 256, repeated whole.
 # look_<look>_filler.png: 160 x 160 with a 16 pixel border (the template's border="16"): the
-#   corners are drawn once, the edges repeat along the block's sides and the 128 x 128 centre
-#   repeats inside it. The centre and the edges continue across their own repeats.
+#   128 x 128 centre repeats over a whole mass of blocks as one tiling; the border is the rim
+#   drawn where the mass meets the open ground (corners once, edges repeated along the sides).
+#   The centre continues across its repeats and the rim along its length; the rim is opaque
+#   over all 16 pixels, so it meets any part of the centre.
 set -eu
 UI=$(cd "$(dirname "$0")/../.." && pwd)/assets/Assets/UI/Image
 mkdir -p "$UI"
@@ -43,14 +45,14 @@ mottle() {
   convert "$TMP/broad.png" "$TMP/grain.png" -compose overlay -composite -depth 8 "$1"
 }
 
-# framed CENTRE OUT RIM...: the filler sprite: the 128 pixel centre laid so that it continues
-# into the border, then the rim drawn over the border (draw arguments).
+# framed CENTRE OUT RIM...: the filler sprite: the centre in the middle, then the rim drawn over
+# the border (draw arguments; a stroke of width 32 along the sprite's edge paints all 16 pixels).
 framed() {
   centre=$1 out=$2
   shift 2
-  convert -size 384x384 "tile:$centre" -crop 160x160+112+112 +repage "$@" $PNG "$out"
+  # The centre goes on again last, so that no stroke of the rim spills into it.
+  convert -size 384x384 "tile:$centre" -crop 160x160+112+112 +repage "$@" "$centre" -geometry +16+16 -composite $PNG "$out"
 }
-
 # Primitives used below (awk bodies).
 CIRCLE='printf "circle %.1f,%.1f %.1f,%.1f ", X, Y, X + R, Y'
 BLOB() { # dx dy radius-expression: a circle offset from the item's place
@@ -79,9 +81,16 @@ convert -size 128x128 xc:'#243e1c' \
   -fill '#3f7330' -draw "$(scatter 31 17 128 "$(BLOB -3 -3 '9 + a * 6')")" \
   -fill '#5a9140' -draw "$(scatter 31 17 128 "$(BLOB -6 -6 '4 + a * 3')")" \
   -depth 8 "$TMP/hedge.png"
+# The hedge's rim: a row of round bushes in its shade.
 framed "$TMP/hedge.png" "$UI/look_village_filler.png" \
-  -fill none -stroke '#15260f' -strokewidth 4 -draw 'rectangle 2,2 157,157' \
-  -stroke '#6aa24a' -strokewidth 1 -draw 'rectangle 5,5 154,154'
+  -fill none -stroke '#1c3316' -strokewidth 32 -draw 'rectangle 0,0 159,159' \
+  -stroke none -fill '#2f5a25' \
+  -draw "$(edge_marks 'printf "circle %d,%d %d,%d ", P + 8, S ? 151 : 8, P + 15, S ? 151 : 8' \
+                      'printf "circle %d,%d %d,%d ", S ? 151 : 8, P + 8, S ? 158 : 15, P + 8')" \
+  -fill '#4f8a38' \
+  -draw "$(edge_marks 'printf "circle %d,%d %d,%d ", P + 6, S ? 149 : 6, P + 9, S ? 149 : 6' \
+                      'printf "circle %d,%d %d,%d ", S ? 149 : 6, P + 6, S ? 152 : 9, P + 6')" \
+  -fill none -stroke '#0f1e0b' -strokewidth 2 -draw 'rectangle 1,1 158,158'
 
 # --- city: paved flagstones in courses; the filler a city wall with its battlement.
 noise "$TMP/c.png" 256 41 10 '#a89c86' '#c7bca5'
@@ -99,8 +108,10 @@ awk -v seed=51 'function rnd() { seed = (seed * 16807) % 2147483647; return seed
         x + 1, y + 1, x + 30, y + 14, x - 127, y + 1, x - 98, y + 14 } }' \
   > "$TMP/bricks.txt"
 eval "convert -size 128x128 xc:'#4e4136' $(tr '\n' ' ' < "$TMP/bricks.txt") -depth 8 '$TMP/bricks.png'"
+# The wall's rim: the coping of its battlement, merlons and crenels, and its shadow.
 framed "$TMP/bricks.png" "$UI/look_city_filler.png" \
-  -fill none -stroke '#b3a68f' -strokewidth 12 -draw 'rectangle 6,6 153,153' \
+  -fill none -stroke '#ad9f88' -strokewidth 32 -draw 'rectangle 0,0 159,159' \
+  -stroke '#6e6253' -strokewidth 4 -draw 'rectangle 14,14 145,145' \
   -stroke none -fill '#4a3f33' \
   -draw "$(edge_marks 'printf "rectangle %d,%d %d,%d ", P + 4, S ? 151 : 2, P + 11, S ? 157 : 8' \
                       'printf "rectangle %d,%d %d,%d ", S ? 151 : 2, P + 4, S ? 157 : 8, P + 11')" \
@@ -120,9 +131,14 @@ convert -size 128x128 xc:'#2e2b27' \
   -fill '#8a8478' -draw "$(scatter 71 26 128 'printf "ellipse %.1f,%.1f %.1f,%.1f 0,360 ", X - 3, Y - 3, 6 + a * 5, 4 + b * 4')" \
   -fill none -stroke '#3b3732' -strokewidth 1 -draw "$(scatter 72 10 128 'printf "line %.1f,%.1f %.1f,%.1f ", X, Y, X + 5 + a * 5, Y + 4 - b * 8')" \
   -depth 8 "$TMP/rock.png"
+# The rock's rim: a lip of boulders over a dark crevice.
 framed "$TMP/rock.png" "$UI/look_mountain_filler.png" \
-  -fill none -stroke '#1c1a17' -strokewidth 4 -draw 'rectangle 2,2 157,157' \
-  -stroke '#9a9384' -strokewidth 1 -draw 'rectangle 5,5 154,154'
+  -fill none -stroke '#3a3631' -strokewidth 32 -draw 'rectangle 0,0 159,159' \
+  -stroke none -fill '#77726a' \
+  -draw "$(edge_marks 'printf "ellipse %d,%d 7,6 0,360 ", P + 8, S ? 151 : 8' 'printf "ellipse %d,%d 6,7 0,360 ", S ? 151 : 8, P + 8')" \
+  -fill '#9a9488' \
+  -draw "$(edge_marks 'printf "ellipse %d,%d 3,2 0,360 ", P + 6, S ? 149 : 6' 'printf "ellipse %d,%d 2,3 0,360 ", S ? 149 : 6, P + 6')" \
+  -fill none -stroke '#1c1a17' -strokewidth 2 -draw 'rectangle 1,1 158,158'
 
 # --- marsh: wet mud with puddles and reeds; the filler water with its shore.
 mottle "$TMP/s.png" 256 81 '#3c4a2a' '#62703c'
@@ -138,10 +154,11 @@ convert "$TMP/w.png" \
   -stroke none -fill '#3d7a3a' -draw "$(scatter 93 4 128 'printf "ellipse %.1f,%.1f %.1f,%.1f 20,340 ", X, Y, 5 + a * 2, 4 + a * 2')" \
   -fill '#e9a7c4' -draw "$(scatter 93 4 128 'R = 1.6; printf "circle %.1f,%.1f %.1f,%.1f ", X - 1, Y - 1, X - 1 + R, Y - 1')" \
   -depth 8 "$TMP/water.png"
+# The shore: mud with reeds, a strip of sand and the foam of the water's edge.
 framed "$TMP/water.png" "$UI/look_marsh_filler.png" \
-  -fill none -stroke '#5a4a2c' -strokewidth 12 -draw 'rectangle 6,6 153,153' \
-  -stroke '#a7966a' -strokewidth 2 -draw 'rectangle 12,12 147,147' \
-  -stroke '#d6ece8' -strokewidth 1 -draw 'rectangle 14,14 145,145' \
+  -fill none -stroke '#5a4a2c' -strokewidth 32 -draw 'rectangle 0,0 159,159' \
+  -stroke '#a7966a' -strokewidth 6 -draw 'rectangle 13,13 146,146' \
+  -stroke '#d6ece8' -strokewidth 2 -draw 'rectangle 15,15 144,144' \
   -stroke '#40652c' -strokewidth 2 \
   -draw "$(edge_marks 'printf "line %d,%d %d,%d ", P + 5, S ? 156 : 3, P + 7, S ? 150 : 9' \
                       'printf "line %d,%d %d,%d ", S ? 156 : 3, P + 9, S ? 150 : 9, P + 11')"
@@ -160,6 +177,12 @@ convert "$TMP/lava.png" \
   -fill '#2e2626' -draw "$(scatter 112 24 128 'printf "ellipse %.1f,%.1f %.1f,%.1f 0,360 ", X, Y, 10 + a * 8, 8 + b * 6')" \
   -fill '#463a38' -draw "$(scatter 112 24 128 'printf "ellipse %.1f,%.1f %.1f,%.1f 0,360 ", X - 3, Y - 3, 4 + a * 4, 3 + b * 3')" \
   -depth 8 "$TMP/basalt.png"
+# The lava's rim: a cooled black crust with a glowing seam and cracks.
 framed "$TMP/basalt.png" "$UI/look_fortress_filler.png" \
-  -fill none -stroke '#0c0909' -strokewidth 4 -draw 'rectangle 2,2 157,157' \
-  -stroke '#ff7a2a' -strokewidth 1 -draw 'rectangle 5,5 154,154'
+  -fill none -stroke '#1a1211' -strokewidth 32 -draw 'rectangle 0,0 159,159' \
+  -stroke '#ff7a2a' -strokewidth 2 -draw 'rectangle 12,12 147,147' \
+  -stroke '#7a240a' -strokewidth 2 -draw 'rectangle 14,14 145,145' \
+  -stroke '#d9541a' -strokewidth 1 \
+  -draw "$(edge_marks 'printf "line %d,%d %d,%d ", P + 4, S ? 158 : 1, P + 7, S ? 150 : 9' \
+                      'printf "line %d,%d %d,%d ", S ? 158 : 1, P + 9, S ? 150 : 9, P + 12')" \
+  -fill none -stroke '#0c0909' -strokewidth 2 -draw 'rectangle 1,1 158,158'

@@ -38,6 +38,8 @@ std::unique_ptr<Image> Image::CopyForClone() const {
     copy->tiled = tiled;
     copy->tileSize = tileSize;
     copy->tileBorder = tileBorder;
+    copy->tileEdges = tileEdges;
+    copy->tileOffset = tileOffset;
     copy->mSpritePath = mSpritePath;
     copy->mSprite = mSprite;
     copy->mOverride = mOverride;

@@ -10,6 +10,7 @@
 #include "platform/Renderer.h"
 #include "platform/ui/CachedTexture.h"
 #include "platform/ui/Geometry.h"
+#include "platform/ui/TileLayout.h"
 
 namespace platform::ui {
 
@@ -38,6 +39,8 @@ public:
     bool tiled = false;
     Vec2 tileSize;   // the drawn size of one whole sprite in the node's units; 0: its natural size
     int tileBorder = 0;  // sprite pixels at each edge drawn as corners and edges, not repeated inside
+    unsigned tileEdges = kTileAllEdges;  // the sides that draw their border; the others show the centre
+    Vec2 tileOffset;  // how far before the node's top-left the centre's tiling starts, in the node's units
 
     std::unique_ptr<Image> CopyForClone() const;
 

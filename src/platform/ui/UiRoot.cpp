@@ -43,11 +43,13 @@ void DrawTiled(Renderer& renderer, SDL_Texture* texture, const SDL_Rect& source,
     float scaleY = std::fabs(scale.y) * (image.tileSize.y > 0 ? image.tileSize.y / static_cast<float>(source.h) : 1.0f);
     SDL_SetTextureColorMod(texture, image.color.r, image.color.g, image.color.b);
     SDL_SetTextureAlphaMod(texture, AlphaByte(alpha, image.color.a));
-    ForEachTile({source.x, source.y, source.w, source.h}, image.tileBorder, scaleX, scaleY, dest,
-                [&](const TileRect& from, const TileRect& to) {
-                    SDL_Rect src{from.x, from.y, from.w, from.h}, dst{to.x, to.y, to.w, to.h};
-                    SDL_RenderCopy(renderer.Native(), texture, &src, &dst);
-                });
+    ForEachTile(
+        {source.x, source.y, source.w, source.h}, image.tileBorder, scaleX, scaleY, dest,
+        [&](const TileRect& from, const TileRect& to) {
+            SDL_Rect src{from.x, from.y, from.w, from.h}, dst{to.x, to.y, to.w, to.h};
+            SDL_RenderCopy(renderer.Native(), texture, &src, &dst);
+        },
+        image.tileEdges, image.tileOffset.x * std::fabs(scale.x), image.tileOffset.y * std::fabs(scale.y));
 }
 
 // Fills up to this many pixels come from a texture of their own; larger ones (full-screen

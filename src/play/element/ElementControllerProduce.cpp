@@ -58,8 +58,11 @@ void ElementControllerProduce::UpdateState() {
 }
 
 void ElementControllerProduce::UpdateCoolDownText() {
-    if (mCoolDownTime && mCoolDownTime->GetText() && GetRuntimeData())
-        mCoolDownTime->GetText()->SetText(ProduceLook::Text(State(), GetRuntimeData()->mCoolDown()));
+    if (!mCoolDownTime || !mCoolDownTime->GetText() || !GetRuntimeData()) return;
+    std::string text = ProduceLook::Text(State(), GetRuntimeData()->mCoolDown());
+    // The label sits on a plate of its own, which an idle producer does not show.
+    mCoolDownTime->SetActive(!text.empty());
+    mCoolDownTime->GetText()->SetText(std::move(text));
 }
 
 void ElementControllerProduce::SetCoolDown(int64_t coolDown) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "PlayTestSupport.h"
+#include "play/PlayViews.h"
 
 namespace {
 
@@ -74,6 +75,52 @@ TEST_F(ChildMapTest, FillersFollowTheShowStatesOnTheNextFrameAndArePooled) {
     env.Frame();
     EXPECT_EQ(ShownFillers(child).size(), 1u);
     EXPECT_EQ(child.FillerPoolSize(), 4u) << "surplus fillers are hidden, not destroyed";
+}
+
+// Blocks are drawn as one mass: each covers its whole cells, its tiling goes on from the child
+// map's corner, and it draws its rim only along sides that meet no other block.
+TEST_F(ChildMapTest, BlocksTileAsOneMassWithARimWhereTheyMeetElements) {
+    using namespace platform::ui;
+    auto wall = Element("wall", ElementType::NPC, {5, 0, 1, 27});
+    auto rock = Element("rock", ElementType::NONE, {10, 10, 1, 1});
+    auto well = Element("well", ElementType::EMPTY, {15, 5, 1, 1});
+    // On the game's own template, whose blocks are tiled images.
+    MapData map = Map("m", {Child("1", {0, 0}, {wall, rock, well})});
+    env.WriteMap(map);
+    ASSERT_TRUE(MapDataManager::GetInstance().LoadMapData("m", "1"));
+    std::shared_ptr<Node> view = PlayViews::Instantiate(ChildMapController::kTemplate);
+    ASSERT_NE(view, nullptr);
+    env.ui.Root().AddChild(view);
+    ChildMapController& child = *view->GetBehaviour<ChildMapController>();
+    child.InitChidMap(MapDataManager::GetInstance().GetMapStaticData(), MapDataManager::GetInstance().GetChildMapDatas()[0]);
+    child.OnPlayerEnter();
+    env.Frame();
+    const float cw = 720.0f / 21, ch = 900.0f / 27;
+    auto imageAt = [&](int x, int y) -> const Image* {
+        for (const auto& view : child.GetNode()->Children()) {
+            if (!view->ActiveSelf() || !(view->Name() == "Filler" || view->Name().starts_with("Block_"))) continue;
+            const Image* image = view->GetImage();
+            Vec2 corner{image->tileOffset.x / cw, image->tileOffset.y / ch};
+            float w = view->size.x / cw, h = view->size.y / ch;
+            if (corner.x <= x + 0.01f && x + 0.99f < corner.x + w && corner.y <= y + 0.01f && y + 0.99f < corner.y + h) return image;
+        }
+        return nullptr;
+    };
+    // Left of the wall: one block of five columns whose only rim faces the wall.
+    const Image* left = imageAt(0, 0);
+    ASSERT_NE(left, nullptr);
+    EXPECT_EQ(left->tileEdges, unsigned{kTileRight});
+    EXPECT_EQ(left->tileOffset, (Vec2{0, 0}));
+    // The blocked rock sits inside the mass: no rim at all, its tiling continued.
+    const Image* stone = child.GetNode()->FindChild("Block_rock")->GetImage();
+    EXPECT_EQ(stone->tileEdges, 0u);
+    EXPECT_EQ(stone->tileOffset, (Vec2{10 * cw, 10 * ch}));
+    EXPECT_FLOAT_EQ(child.GetNode()->FindChild("Block_rock")->size.x, cw) << "blocks meet without a gap";
+    // Above and below the well, the blocks' rims face it; the one holding the well's column
+    // beside the wall faces the wall.
+    EXPECT_EQ(imageAt(15, 4)->tileEdges, unsigned{kTileBottom});
+    EXPECT_EQ(imageAt(15, 6)->tileEdges, unsigned{kTileTop});
+    EXPECT_EQ(imageAt(6, 5)->tileEdges, unsigned{kTileLeft});
 }
 
 TEST_F(ChildMapTest, AFillAroundChildMapShowsNoFiller) {

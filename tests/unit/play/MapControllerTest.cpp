@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "PlayTestSupport.h"
+#include "platform/FileSystem.h"
 #include "play/MapFeedback.h"
 #include "play/Rotate.h"
 #include "play/WidgetControllerLoading.h"
@@ -232,6 +233,44 @@ TEST_F(MapControllerTest, AMapMoveMasksTapsFromItsStartAndResetsAnExitResetMap) 
     EXPECT_EQ(env.Parameter(7), 0);
 }
 
+// A move to the child map (or map and child map) where the player already is, as an arrival
+// event may ask for while the player is entering: it ends at once, the curtain stays open and
+// nothing is left behind it.
+TEST_F(MapControllerTest, AMoveToWhereThePlayerIsEndsAtOnce) {
+    MapData map = FourChildMaps();
+    auto* spot = map.childs->at(1).elements->front().get();
+    auto send = std::make_shared<EventItemMoveChildMap>();
+    send->type = EventType::MOVE_CHILD_MAP;
+    send->childMapId = "2";
+    auto again = std::make_shared<EventItemMoveMap>();
+    again->type = EventType::MOVE_MAP;
+    again->mapId = "m";
+    again->childMapId = "2";
+    EventData arrival;
+    arrival.eventTriggerType = T::PLAYER_ENTER;
+    arrival.id = "arrive_again";
+    arrival.events = std::vector<std::shared_ptr<EventItemBase>>{send, again};
+    spot->eventDataList->push_back(arrival);
+    env.WriteMap(map);
+    MapController& controller = env.StartMapController("m", "1");
+    env.Frames(40);
+    bool ended = false;
+    controller.MoveChildMap("2", true, [&] { ended = true; });
+    env.Frames(150);
+    EXPECT_TRUE(ended);
+    EXPECT_EQ(MapDataManager::GetInstance().GetChildMapId(), "2");
+    EXPECT_FALSE(controller.IsMoving());
+    EXPECT_FALSE(State(controller)["curtain"]["closed"]);
+    EXPECT_FALSE(controller.TapMask()->ActiveSelf());
+    EXPECT_FALSE(EventExecManager::GetInstance().IsExecutingEvent());
+    EXPECT_TRUE(EventExecManager::GetInstance().IsInited()) << "no map switch cleared the queue";
+    ended = false;
+    controller.MoveMap("m", "2", [&] { ended = true; });
+    EXPECT_TRUE(ended);
+    EXPECT_FALSE(controller.IsMoving());
+    EXPECT_FALSE(controller.TapMask()->ActiveSelf());
+}
+
 TEST_F(MapControllerTest, TheSaveThrottleSkipsWithItsTextsAndAClockSetBackStillSaves) {
     testsupport::LogCapture log;
     MapController& map = Start();
@@ -249,7 +288,7 @@ TEST_F(MapControllerTest, TheSaveThrottleSkipsWithItsTextsAndAClockSetBackStillS
     map.CheckSaveData(false);
     EXPECT_FALSE(UserModel::GetInstance().isChanged);
     EXPECT_EQ(count("存档忽略：时间小于最小间隔"), 1);
-    // While an event runs nothing is saved, forced or not.
+    // While an event runs the save is taken, the event's progress with it.
     auto wait = std::make_shared<EventItemDelayTime>();
     wait->type = EventType::DELAY_TIME;
     wait->delayTime = 5;
@@ -257,11 +296,16 @@ TEST_F(MapControllerTest, TheSaveThrottleSkipsWithItsTextsAndAClockSetBackStillS
     items.emplace().push_back(wait);
     EventExecManager::GetInstance().AddEvent("waiting", items, {});
     ASSERT_TRUE(EventExecManager::GetInstance().IsExecutingEvent());
+    UserModel::GetInstance().isChanged = true;
     map.CheckSaveData(true);
-    EXPECT_EQ(count("存档忽略：正在执行事件"), 1);
+    EXPECT_FALSE(UserModel::GetInstance().isChanged);
+    const std::string eventState = Config::SAVE_DATA_ROOT + "event_state";
+    EXPECT_TRUE(platform::FileSystem::GetInstance().Exists(eventState));
     EventExecManager::GetInstance().ClearManager();
     map.CheckSaveData(false);
     EXPECT_EQ(count("存档忽略：事件管理器未初始化"), 1);
+    map.CheckSaveData(true);
+    EXPECT_FALSE(platform::FileSystem::GetInstance().Exists(eventState)) << "no event runs any more";
 }
 
 TEST_F(MapControllerTest, EventsFinishingTwiceInAFrameScheduleOneSaveCheck) {
