@@ -14,9 +14,9 @@ public:
     virtual void Start() {}
     virtual void Update(float /*dt*/) {}
     virtual void End() {}
-    // True while the scene works through steps frame after frame (the loading screen): a window
-    // then does not sleep between frames even when its picture stays the same.
-    virtual bool Busy() const { return false; }
+    // True while the scene's work goes one step per frame (a loading screen's preloads): a loop
+    // that can run frames back to back and draw once (the browser's) then does.
+    virtual bool WorksPerFrame() const { return false; }
 };
 
 class SceneManager {
@@ -32,8 +32,7 @@ public:
     void Shutdown();
 
     const std::string& CurrentName() const { return mCurrentName; }
-    // A switch is pending or the current scene is busy.
-    bool Busy() const { return !mPendingName.empty() || (mCurrent && mCurrent->Busy()); }
+    bool CurrentWorksPerFrame() const { return mCurrent && mCurrent->WorksPerFrame(); }
 
 private:
     std::map<std::string, Factory> mFactories;

@@ -100,7 +100,7 @@ float Game::SecondsUntilDue() {
     // A playing tween moves the picture on the next frame, even one still waiting out its delay.
     if (platform::tween::TweenManager::GetInstance().Count() > 0) return 0;
     // Work polled every frame: a scene's steps, requests in flight.
-    if (mScenes.Busy() || !platform::HttpClient::GetInstance().Idle()) return 0;
+    if (WorksPerFrame() || !platform::HttpClient::GetInstance().Idle()) return 0;
     return SchedulerManager::GetInstance().SecondsUntilNextDue();
 }
 

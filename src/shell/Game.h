@@ -37,6 +37,7 @@ public:
     void Render(platform::Renderer& renderer) override;
     uint64_t PictureSignature() override;
     float SecondsUntilDue() override;
+    bool WorksPerFrame() const override { return mScenes.CurrentWorksPerFrame(); }
     void Pointer(const platform::PointerEvent& event) override;
     void Stop() override;
     void FocusChanged(bool focused) override;

@@ -33,6 +33,8 @@ private:
     std::weak_ptr<platform::ui::Node> mNode;
 };
 
+LoadingScene* FindLoadingScene(Game& game);
+
 class LoadingSceneHost : public platform::Scene {
 public:
     explicit LoadingSceneHost(Game& game) : mGame(game) {}
@@ -48,11 +50,14 @@ public:
         mScreen.Attach(mGame, prefab->Instantiate());
     }
     void End() override { mScreen.Detach(); }
-    // Its steps run frame after frame until they end, or fail and wait for the player's retry.
-    bool Busy() const override {
-        platform::ui::Node* screen = mScreen.Get();
-        LoadingScene* loading = screen ? screen->GetBehaviour<LoadingScene>() : nullptr;
-        return loading && loading->CurrentStep() != LoadingScene::Step::Failed;
+    // The steps after the version check and the clock work one step a frame (one preload each);
+    // those two wait for the network, and a failure waits for "重试".
+    bool WorksPerFrame() const override {
+        using Step = LoadingScene::Step;
+        LoadingScene* loading = FindLoadingScene(mGame);
+        if (!loading) return false;
+        Step step = loading->CurrentStep();
+        return step == Step::BundleIndex || step == Step::Preloading || step == Step::GlobalMapData || step == Step::EnterMap;
     }
 
 private:
