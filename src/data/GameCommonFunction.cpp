@@ -41,8 +41,6 @@ constexpr PropertyDisplay kNoDisplay{};
 PropertyDisplay DisplayOf(PlayerPropertyType type) {
     switch (type) {
         case PlayerPropertyType::GOLD: return {"金币", "icon.png"};
-        // Named too, so that a reward of diamonds says what it gives.
-        case PlayerPropertyType::DIAMOND: return {"钻石", "icon_diamond.png"};
         case PlayerPropertyType::HP:
         case PlayerPropertyType::CUR_HP: return {"兵力", "img_hp.png"};
         case PlayerPropertyType::ATTACK:

@@ -255,7 +255,7 @@ def test_advertisement_offered_cancelled_then_watched_at_a_spot(ctx):
         gold = play.properties()["GOLD"]
         play.tap("ad_gift", frames=2)
         texts = offer_texts(play)  # asked first, naming the reward (r_gift: gold 50, food 20)
-        assert texts and "金币 ×50" in texts and "粮食 ×20" in texts and "钻石 ×1" in texts, texts
+        assert texts and "金币 ×50" in texts and "粮食 ×20" in texts, texts
         assert play.state()["ads"]["overlay"] is None
         play.game.send("ui_press", dialog=OFFER, parameter="Cancel")
         play.game.step(2)

@@ -175,7 +175,7 @@ TEST(PropertyDisplay, NamesAndIcons) {
         {PlayerPropertyType::IRON, "铁矿", "Assets/UI/Image/img_iron.png"},
         {PlayerPropertyType::CUR_PEOPLE, "人口", "Assets/UI/Image/icon_reply.png"},
         {PlayerPropertyType::PRESTIGE, "经验", "Assets/UI/Image/img_exp.png"},
-        {PlayerPropertyType::DIAMOND, "钻石", "Assets/UI/Image/icon_diamond.png"},
+        {PlayerPropertyType::DIAMOND, "", ""},
         {PlayerPropertyType::CRIT_RATE, "", ""},
         {PlayerPropertyType::NONE, "", ""},
         {static_cast<PlayerPropertyType>(99), "", ""},
