@@ -8,7 +8,6 @@
 #include "map/BinarySerializeOpt.h"
 #include "map/MapDataManager.h"
 #include "platform/Log.h"
-#include "platform/ui/UiTemplate.h"
 #include "play/MapController.h"
 #include "shell/Callback.h"
 #include "shell/Config.h"
@@ -20,6 +19,14 @@ constexpr float kPollSeconds = 0.1f;
 
 bool IsIn(const std::string& path, const char* folder, const char* extension) {
     return path.starts_with(folder) && path.ends_with(extension) && path.find('/', std::string_view(folder).size()) == std::string::npos;
+}
+
+// A file of the tree that the game reads: under Assets/, with an extension of content.
+bool IsContentFile(const std::string& path) {
+    static constexpr const char* kExtensions[] = {".xml", ".csv", ".prefab", ".png", ".mp3", ".ogg", ".wav", ".txt"};
+    size_t slash = path.rfind('/');
+    if (!path.starts_with("Assets/") || path[slash == std::string::npos ? 0 : slash + 1] == '.') return false;
+    return std::any_of(std::begin(kExtensions), std::end(kExtensions), [&](const char* extension) { return path.ends_with(extension); });
 }
 
 std::string Stem(const std::string& path) {
@@ -89,11 +96,10 @@ void ContentReloader::Poll() {
 }
 
 bool ContentReloader::Reload(const std::string& path, std::string& error) {
+    if (!IsContentFile(path)) return true;  // an editor's swap file, a backup, a folder's own files
     const bool map = IsIn(path, Config::STATIC_MAP_DATA_ROOT, ".xml");
     const bool commonEvent = IsIn(path, Config::COMMON_EVENT_DATA_ROOT, ".xml");
     const bool table = IsIn(path, Config::STATIC_DATA_ROOT, ".csv");
-    const bool uiTemplate = IsIn(path, Config::DIALOG_PATH_ROOT, ".prefab");
-    if (!map && !commonEvent && !table && !uiTemplate) return true;
 
     // What the readers log while the file is read is the reason shown when it does not read.
     std::vector<std::string> said;
@@ -116,9 +122,8 @@ bool ContentReloader::Reload(const std::string& path, std::string& error) {
     } else if (ok && table) {
         ok = ReloadTable(Stem(path));
         mRebuildPending = mRebuildPending || ok;
-    } else if (ok && uiTemplate) {
-        ok = ResourceManager::GetInstance().LoadResource<platform::ui::UiTemplate>(path) != nullptr;
-        mRebuildPending = mRebuildPending || ok;
+    } else if (ok) {
+        mRebuildPending = true;  // a template, picture or sound: the rebuilt views load it anew
     }
     platform::Log::GetInstance().RemoveHook(hook);
     if (ok) {

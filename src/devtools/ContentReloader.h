@@ -1,7 +1,7 @@
 #pragma once
 // The live reload of the authoring tree (--assets-dir): watches the tree and, when a map, common
-// event, table or template file changes, reads it anew and rebuilds the shown child map with the
-// player's position and the runtime state kept. A file that no longer reads is reported (log and
+// event, table, template, picture or sound changes, reads it anew and rebuilds the shown child
+// map with the player's position and the runtime state kept. A file that no longer reads is reported (log and
 // inspector) and the last good content stays.
 #include <string>
 #include <vector>

@@ -96,9 +96,12 @@ Json TimeTravel(const Json& request) {
     platform::DeviceClock& clock = platform::DeviceClock::GetInstance();
     clock.Skip(ms);
     platform::LogInfo("调试：时间前进 " + std::to_string(ms / 1000) + " 秒");
-    // As when the player comes back to the game: the shown cool-downs catch up and the world
-    // clock is asked again.
-    if (MapController* map = MapController::Current()) map->OnFocusChanged(true);
+    // The troops recover for the time skipped; then, as when the player comes back to the game,
+    // the shown cool-downs catch up and the world clock is asked again.
+    if (MapController* map = MapController::Current()) {
+        map->RecoverFor(static_cast<float>(seconds));
+        map->OnFocusChanged(true);
+    }
     return Json{{"skipped_ms", ms}, {"device_clock_ms", clock.NowUtcMs()}};
 }
 

@@ -53,7 +53,32 @@ bool MapDataManager::LoadGlobalMapData() {
 
 void MapDataManager::SaveGlobalMapData() { mMapGlobalData->SaveData(); }
 
-void MapDataManager::ReplaceMapStaticData(MapData data) { mMapStaticData = std::make_shared<const MapData>(std::move(data)); }
+void MapDataManager::ReplaceMapStaticData(MapData data) {
+    mMapStaticData = std::make_shared<const MapData>(std::move(data));
+    if (mMapRuntimeData) DropStaleElementStates();
+}
+
+void MapDataManager::DropStaleElementStates() {
+    std::unordered_set<std::string> kept;
+    for (const ChildMapData& child : GetChildMapDatas()) {
+        if (!child.elements) continue;
+        for (const auto& element : *child.elements) {
+            if (!element || element->type == ElementType::NONE) continue;
+            auto found = mMapRuntimeData->changeElementDatas.find(MapText(element->id));
+            if (found != mMapRuntimeData->changeElementDatas.end() && found->second && found->second->mElementType == element->type)
+                kept.insert(found->first);
+        }
+    }
+    // In the table's order, so that the deletions run in a repeatable order.
+    std::vector<std::string> dropped;
+    for (const auto& entry : mMapRuntimeData->changeElementDatas)
+        if (!kept.count(entry.first)) dropped.push_back(entry.first);
+    for (const std::string& id : dropped) {
+        mMapRuntimeData->changeElementDatas.erase(id);
+        mMapRuntimeData->deleteElementIds.push_back(id);
+    }
+}
+
 void MapDataManager::SaveGlobalMapDataInto(platform::AtomicWriteBatch& batch) { mMapGlobalData->SaveCommonDataInto(batch); }
 
 bool MapDataManager::LoadMapData(const std::string& mapId, const std::string& childMapId) {
@@ -83,25 +108,7 @@ bool MapDataManager::LoadMapData(const std::string& mapId, const std::string& ch
         return true;
     }
 
-    // Drop recorded states whose element is gone, changed its type or has none.
-    std::unordered_set<std::string> kept;
-    for (const ChildMapData& child : GetChildMapDatas()) {
-        if (!child.elements) continue;
-        for (const auto& element : *child.elements) {
-            if (!element || element->type == ElementType::NONE) continue;
-            auto found = mMapRuntimeData->changeElementDatas.find(MapText(element->id));
-            if (found != mMapRuntimeData->changeElementDatas.end() && found->second && found->second->mElementType == element->type)
-                kept.insert(found->first);
-        }
-    }
-    // In the table's order, so that the deletions run in a repeatable order.
-    std::vector<std::string> dropped;
-    for (const auto& entry : mMapRuntimeData->changeElementDatas)
-        if (!kept.count(entry.first)) dropped.push_back(entry.first);
-    for (const std::string& id : dropped) {
-        mMapRuntimeData->changeElementDatas.erase(id);
-        mMapRuntimeData->deleteElementIds.push_back(id);
-    }
+    DropStaleElementStates();
     return true;
 }
 

@@ -30,7 +30,8 @@ public:
     bool LoadMapData(const std::string& mapId, const std::string& childMapId);
     void SaveMapData();
     // Live reload: the current map's data, read anew from its file, replaces the held data; the
-    // runtime state (variables, element states) stays as it is.
+    // runtime state (variables, element states) stays, but for the states of elements that are
+    // gone or changed their type.
     void ReplaceMapStaticData(MapData data);
     // The current map's runtime state into a save point's set.
     void SaveMapDataInto(platform::AtomicWriteBatch& batch);
@@ -80,6 +81,8 @@ public:
 private:
     MapDataManager();
     VariableData* Variables(bool isGlobal, const char* operation);
+    // Drops recorded states whose element is gone, changed its type or has none.
+    void DropStaleElementStates();
 
     std::shared_ptr<const MapData> mMapStaticData;
     std::unique_ptr<MapRuntimeData> mMapRuntimeData;

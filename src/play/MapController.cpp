@@ -304,8 +304,9 @@ void MapController::UpdateEnterMainCityButton() {
 
 // --- saves and recovery ---
 
-void MapController::RefreshPlayerProperty() {
-    float dt = SchedulerManager::GetInstance().FrameTime();
+void MapController::RefreshPlayerProperty() { RecoverFor(SchedulerManager::GetInstance().FrameTime()); }
+
+void MapController::RecoverFor(float dt) {
     if (mLastBattleTime > 0) mLastBattleTime -= dt;
     if (mLastCollectTime > 0) mLastCollectTime -= dt;
     if (mLastBattleTime > 0 && mLastCollectTime > 0) return;

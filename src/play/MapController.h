@@ -78,6 +78,8 @@ public:
     bool CheckSaveData(bool force) { return mSavePoints.CheckSaveData(force); }
     SavePoints& Saves() { return mSavePoints; }
     void RefreshPlayerProperty();
+    // Hit points, attack, defence and workers recover for dt seconds (a frame, or a time travel).
+    void RecoverFor(float dt);
     // A valid tap on a monster: hit points, attack and defence pause their recovery.
     void OnPlayerBattle();
     void OnFocusChanged(bool focused);

@@ -23,6 +23,7 @@
 #include "shell/Utils.h"
 #include "ui/DialogManager.h"
 #include "ui/EngineHelper.h"
+#include "ui/StoryProgress.h"
 #include "ui/Widgets.h"
 #include "ui/eventwidgets/WidgetControllerBubble.h"
 
@@ -91,6 +92,7 @@ void GameDialog::Awake() {
     mAttackIcon = PropertyNode("mAttackIcon");
     mDefenseIcon = PropertyNode("mDefenseIcon");
     mBubbleWidgetCtrl = PropertyNode("mBubbleWidgetCtrl");
+    mGoalText = PropertyNode("mGoalText");
     mBagDialog = PropertyNode("mBagDialog");
     mWareHouseDialog = PropertyNode("mWareHouseDialog");
     mBattleDialog = PropertyNode("mBattleDialog");
@@ -104,10 +106,13 @@ void GameDialog::Start() {
     bus.AddListener(Constant::MSG_UPDATE_PROPERTY_NOTIFY, this);
     bus.AddListener(Constant::MSG_PLAY_ANIM_ADD_PROPERTY_NOTIFY, this);
     bus.AddListener(Constant::MSG_ADD_PROPERTY_NOTIFY, this);
+    // Every change of a parameter or switch is told on this route.
+    bus.AddListener(Constant::MSG_UPDATE_ELEMENT_ACTIVE_NOTIFY, this);
     UserModel& user = UserModel::GetInstance();
     std::array<float*, 5> shown = ShownTroops();
     for (size_t i = 0; i < kTroops.size(); ++i) *shown[i] = static_cast<float>(user.*kTroops[i].current);
     UpdateProperty();
+    UpdateGoal();
     if (mBattleDialog) mCurDialog = mBattleDialog->weak_from_this();
 }
 
@@ -119,7 +124,9 @@ void GameDialog::OnDestroy() {
 void GameDialog::MessageCallbackHandler(const std::string& route, const MessagePayload& msg) {
     UserModel& user = UserModel::GetInstance();
     std::array<float*, 5> shown = ShownTroops();
-    if (route == Constant::MSG_UPDATE_PROPERTY_NOTIFY) {
+    if (route == Constant::MSG_UPDATE_ELEMENT_ACTIVE_NOTIFY) {
+        UpdateGoal();
+    } else if (route == Constant::MSG_UPDATE_PROPERTY_NOTIFY) {
         // A shown value whose whole part still agrees with the model keeps its fraction.
         for (size_t i = 0; i < kTroops.size(); ++i) {
             int32_t model = user.*kTroops[i].current;
@@ -178,6 +185,14 @@ void GameDialog::UpdateProperty() {
     SetFill(mDefense, Fraction(mCurDefense, static_cast<float>(user.defense)));
 }
 
+void GameDialog::UpdateGoal() {
+    int32_t goal = StoryProgress::GoalNumber();
+    if (mGoalNumber == goal) return;
+    mGoalNumber = goal;
+    mGoalShown = StoryProgress::GoalText(goal);
+    SetLabel(mGoalText, mGoalShown);
+}
+
 void GameDialog::PlayPropertyType(PlayerPropertyType type) {
     Node* icon = nullptr;
     switch (type) {
@@ -226,6 +241,7 @@ void GameDialog::ButtonEvent(const std::string& parameter) {
     else if (parameter == "Map") DialogManager::GetInstance().CreateDialog(root + "MapDialog.prefab");
     else if (parameter == "Settings") DialogManager::GetInstance().CreateDialog(root + "SettingDialog.prefab");
     else if (parameter == "MainCity") AskEnterMainCity();
+    else if (parameter == "Shop" && StoryProgress::IsShopOpen()) DialogManager::GetInstance().CreateDialog(root + "ShopDialog.prefab");
     else if (parameter == "Shop" || parameter == "Hero") EngineHelper::AddPopDialog(kNotOpenYet, [] {}, nullptr);
 }
 

@@ -9,6 +9,7 @@
 #include <functional>
 #include <limits>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -41,6 +42,8 @@ public:
     void RefreshButton(int index);
     // The explanation bubble of a top-bar value.
     void ButtonTip(const std::string& parameter);
+    // Shows the story's current goal in the goal line when it changed.
+    void UpdateGoal();
 
     // For the automation state and tests.
     int SelectIndex() const { return mSelectIndex; }
@@ -51,6 +54,7 @@ public:
         float hp, attack, defense, workman, people;
     };
     ShownValues Shown() const { return {mCurHp, mCurAttack, mCurDefense, mCurWorkman, mCurPeople}; }
+    const std::string& GoalText() const { return mGoalShown; }
 
 private:
     // Slides panel (a clone of a template for the bag and the warehouse, the battle panel itself)
@@ -84,6 +88,7 @@ private:
     platform::ui::Node* mAttackIcon = nullptr;
     platform::ui::Node* mDefenseIcon = nullptr;
     platform::ui::Node* mBubbleWidgetCtrl = nullptr;
+    platform::ui::Node* mGoalText = nullptr;
     platform::ui::Node* mBagDialog = nullptr;
     platform::ui::Node* mWareHouseDialog = nullptr;
     platform::ui::Node* mBattleDialog = nullptr;
@@ -100,6 +105,9 @@ private:
     float mCurDefense = 0;
     float mCurWorkman = 0;
     float mCurPeople = 0;
+    // The goal number the goal line shows (none before the first redraw) and its text.
+    std::optional<int32_t> mGoalNumber;
+    std::string mGoalShown;
     // What each number label shows, as its key; the lowest value before the first redraw.
     std::array<int64_t, static_cast<size_t>(ShownNumber::COUNT)> mShownNumbers = MakeUnshown();
     static std::array<int64_t, static_cast<size_t>(ShownNumber::COUNT)> MakeUnshown() {

@@ -7,6 +7,7 @@
 #include "ui/BuildingUpGradeDialog.h"
 #include "ui/DialogManager.h"
 #include "ui/GameDialog.h"
+#include "ui/StoryProgress.h"
 #include "ui/MapDialog.h"
 #include "ui/ShopDialog.h"
 #include "ui/ShopItem.h"
@@ -28,6 +29,8 @@ Json MainScreenState(const GameDialog& screen) {
                 {"sliding", screen.IsSliding()},
                 {"panel", panel ? Json(panel->Path()) : Json(nullptr)},
                 {"battle_panel", screen.BattlePanel() ? Json(screen.BattlePanel()->Path()) : Json(nullptr)},
+                {"goal", screen.GoalText()},
+                {"shop_open", StoryProgress::IsShopOpen()},
                 {"shown", {{"hp", shown.hp}, {"attack", shown.attack}, {"defense", shown.defense}, {"workman", shown.workman},
                            {"people", shown.people}}}};
 }

@@ -561,14 +561,16 @@ class PlayBot:
         if boss is None or max_hp > boss["max_hp"]:
             self.bosses[key[0]] = {"map": key[0], "child_map": key[1], "name": name, "max_hp": max_hp,
                                    "troops": hp, "attack": attack, "defence": defence,
-                                   "beaten_by_start": self.winnable(max_hp, monster_attack, times_hp, *self.start)}
+                                   "start_cost": self.troops_to_win(max_hp, monster_attack, times_hp, *self.start[1:]),
+                                   "start": self.start}
 
     @staticmethod
-    def winnable(monster_hp, monster_attack, times_hp, troops, attack, defence):
-        """Whether a player of these numbers outlasts the monster, blow for blow at the lowest roll."""
+    def troops_to_win(monster_hp, monster_attack, times_hp, attack, defence):
+        """The troops a player of this attack and defence loses beating the monster, blow for blow at
+        the lowest roll (a blow deals 80% of the attack at least; the counter-blow costs attack less
+        defence, at least 1)."""
         blow = 1 if times_hp else max(1, int(attack * 0.8))
-        blows = math.ceil(monster_hp / blow)
-        return blows * max(1, monster_attack - defence) < troops
+        return math.ceil(monster_hp / blow) * max(1, monster_attack - defence)
 
     # --- travel ---------------------------------------------------------------------------------
 

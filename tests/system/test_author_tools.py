@@ -12,7 +12,7 @@ import time
 from driver import Game, GameError, window_env
 from playbot import PlayBot
 from test_screens import START, record, screens, switch_tab, tap_button, texts
-from test_startup import ntp_server, run_to_main_scene
+from test_startup import ntp_server, past_the_opening, run_to_main_scene
 from test_ui_render import colours
 from test_window import xvfb_display
 
@@ -27,6 +27,7 @@ def start(ctx, args=("--debug-tools",), saved=None, data="data", env=None):
             f.write(saved)
     game = Game(ctx.binary, data_dir=data_dir, extra_args=["--seed", "11"] + list(args), env=env)
     run_to_main_scene(game)
+    past_the_opening(game)
     game.step(40)  # the curtain opens
     return game
 
@@ -79,7 +80,7 @@ def test_the_inspector_shows_the_live_state_and_its_buttons_and_commands_act(ctx
         game.send("key", text="give GOLD 7")
         game.send("key", key="Return")
         state = game.state()
-        assert state["global_variables"]["parameters"] == {"5": 42.0}
+        assert state["global_variables"]["parameters"].get("5") == 42.0
         assert state["map"]["variables"]["switches"] == [9]
         assert state["player"]["properties"]["GOLD"] == 12
         assert state["inspector"]["console"] == "" and state["inspector"]["result"].startswith("完成：debug_give")
@@ -91,11 +92,17 @@ def test_the_inspector_shows_the_live_state_and_its_buttons_and_commands_act(ctx
         refused(game, "forward", "debug_time_travel", seconds=-5)
         refused(game, "not a duration", "debug_time_travel", duration="2x")
 
-        # The overlay's "+1天" moves the device clock as set_clock skew_ms does; a day of idle
-        # income is then waiting in the warehouse (it holds at most 1000 gold).
+        # The overlay's "+1天" moves the device clock as set_clock skew_ms does: the troops
+        # recover, and a day of idle income is waiting in the warehouse (it holds at most 1000 gold).
+        game.send("debug_give", property="CUR_HP", count=-40)
+        game.step(2)
+        hurt = game.state()["player"]["properties"]
+        assert hurt["CUR_HP"] < hurt["HP"], hurt
         before = game.state()["device_clock_ms"]
         overlay_button(game, "day")
-        assert game.state()["device_clock_ms"] - before >= 86400000
+        state = game.state()
+        assert state["device_clock_ms"] - before >= 86400000
+        assert state["player"]["properties"]["CUR_HP"] == state["player"]["properties"]["HP"]
         overlay_button(game, "page3")
         assert "调试：时间前进 86400 秒" in inspector(game)["text"]
         game.send("debug_time_travel", duration="1h30m")

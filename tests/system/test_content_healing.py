@@ -80,7 +80,7 @@ def test_a_packaged_bundle_that_cannot_be_opened_stops_the_start_where_the_playe
     with ntp_server() as ntp, Game(ctx.binary, data_dir=data, assets_dir=package,
                                    env={"TAPMARCH_NTP_SERVER_URL": "127.0.0.1:%d" % ntp.port}) as game:
         log = []
-        for _ in range(600):
+        for _ in range(2000):  # one resource a frame: the shipped content is some hundreds
             game.step(1)
             state = game.state()
             log += state["log"]

@@ -7,7 +7,7 @@ import math
 import struct
 
 from driver import Game
-from test_startup import run_to_main_scene
+from test_startup import run_to_main_scene, past_the_opening
 
 START_MS = 1781524800000  # 2026-06-15 12:00:00 UTC
 
@@ -31,6 +31,7 @@ class Play:
         self.game = Game(ctx.binary, extra_args=["--seed", "20261224"])
         self.game.send("set_clock", utc_ms=START_MS)
         run_to_main_scene(self.game)
+        past_the_opening(self.game)
         self.game.step(30)
         self.log = []
 
@@ -72,6 +73,7 @@ class Play:
             self.game.send("play_move_child_map", child_map=child_map, send=True)
         self.game.step(5)
         self.settle()
+        past_the_opening(self.game)  # a first visit's narration is read away
         assert self.state()["play"]["child_map"] == child_map
 
     def kill(self, monster_id):
@@ -215,7 +217,7 @@ def test_stalls_bought_empty(ctx):
         start = play.properties()
         assert start["GOLD"] == 100
         silk = play.element("p_silk")
-        assert (silk["get_text"], silk["spend_text"], silk["stock"]) == ("商人们喜爱的货物 + 1", " - 60 (0/5) ", 5)
+        assert (silk["get_text"], silk["spend_text"], silk["stock"]) == ("丝绸 + 1", " - 60 (0/5) ", 5)
         play.tap("p_silk")
         assert play.properties()["GOLD"] == 40 and play.state()["player"]["props"].get("silk") == 1
         play.tap("p_silk", frames=2)

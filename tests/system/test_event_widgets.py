@@ -6,7 +6,7 @@ import shutil
 
 from content_peers import pack
 from driver import Game, GameError
-from test_startup import colours, run_to_main_scene
+from test_startup import colours, run_to_main_scene, past_the_opening
 
 PINNED_CLOCK_MS = 1781524800000
 
@@ -50,6 +50,7 @@ def refused(game, cmd, **args):
 
 def start(game):
     run_to_main_scene(game)
+    past_the_opening(game)
     game.send("set_clock", utc_ms=PINNED_CLOCK_MS)
     # The map controller has started the queue with the player's map.
     assert refused(game, "events_start")
@@ -90,7 +91,7 @@ def test_every_widget_answers_with_the_players_choice(ctx):
         shoot(ctx, game, "select")
         assert refused(game, "event_pick", index=3)
         game.send("event_pick", index=0)
-        assert game.state()["global_variables"]["parameters"] == {"41": 1.0}
+        assert game.state()["global_variables"]["parameters"].get("41") == 1.0
 
         commit = events(game)["widgets"]["commit_prop"]
         assert commit["shown"] and commit["leave"]
@@ -132,9 +133,18 @@ def test_leaving_and_a_shipped_common_event(ctx):
 
         assert refused(game, "event_run", id="common_to_city", owner="nobody")
         assert refused(game, "event_run", id="no_such_event")
-        game.send("event_run", id="common_to_city")
-        assert events(game)["widgets"]["select"]["options"] == ["出发", "再等等"]
-        shoot(ctx, game, "select_two_options")
-        game.send("event_pick", index=1)
+        # The medic's healing: words, the offer of a herb, and the words for leaving without one.
+        game.send("event_run", id="common_heal")
+        game.step(40)
+        assert events(game)["widgets"]["talk"]["text"] == "受伤了？给我一份草药，我帮你把伤兵治好。"
+        game.send("event_tap")
+        game.step(5)
+        assert events(game)["widgets"]["commit_prop"]["shown"] is True
+        shoot(ctx, game, "commit_heal")
+        game.send("event_leave")
+        game.step(40)
+        assert events(game)["widgets"]["talk"]["text"] == "没有草药的话，歇一歇兵力也会慢慢恢复。"
+        game.send("event_tap")
+        game.step(5)
         assert events(game)["running"] is None
         assert not [line for line in game.state()["log"] if line["level"] == "error"]

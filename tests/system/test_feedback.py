@@ -53,7 +53,7 @@ def test_a_collection_of_two_resources_shows_every_tip_apart(ctx):
 
 
 def test_income_starts_with_the_first_producer_and_follows_the_clock(ctx):
-    # A first run; the farm is upgraded 950 s later (its first producer) for 20 food an hour.
+    # A first run; the farm is upgraded 950 s later (its first producer) for 120 food an hour.
     with start_game(ctx, record(gold=200, extra="<wood>100</wood>")) as game:
         game.send("set_clock", utc_ms=(START + 950) * 1000)
         game.send("ui_open_dialog", dialog="BuildingUpGradeDialog.prefab", parameters={"buildingId": "farm"})
@@ -63,20 +63,20 @@ def test_income_starts_with_the_first_producer_and_follows_the_clock(ctx):
         game.send("ui_press", dialog="Assets/UI/Prefab/BuildingUpGradeDialog.prefab", parameter="Close")
         game.step(2)
         player = game.state()["player"]
-        assert player["properties"]["AUTO_FOOD"] == 20 and player["last_warehouse_time"] == START + 950, player
+        assert player["properties"]["AUTO_FOOD"] == 120 and player["last_warehouse_time"] == START + 950, player
         switch_tab(game, "WareHouse")
         page = screens(game)["warehouse"]
-        assert page["rates"][0] == 20 and page["income_time"] < 2, page  # not 950 s at once
+        assert page["rates"][0] == 120 and page["income_time"] < 2, page  # not 950 s at once
         # Half an hour in frames that do not end on whole seconds: the page keeps to the clock.
         game.step(2572, dt=0.7)
         page = screens(game)["warehouse"]
         elapsed = page["income_time"]
         assert 1799 <= elapsed <= 1801, page
         row = [n["text"] for n in nodes(game, WAREHOUSE + "/Rows/Row0") if n.get("text")]
-        assert row == ["粮食", "0", "10", "20/h"], row
+        assert row == ["粮食", "0", "60", "120/h"], row
         screenshot(ctx, game, "warehouse")
         tap_button(game, "OK", WAREHOUSE)
-        assert game.state()["player"]["properties"]["FOOD"] == 10  # paid as shown
+        assert game.state()["player"]["properties"]["FOOD"] == 60  # paid as shown
         assert game.quit() == 0
 
 

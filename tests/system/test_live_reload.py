@@ -8,7 +8,7 @@ import shutil
 import subprocess
 
 from driver import Game
-from test_startup import run_to_main_scene
+from test_startup import run_to_main_scene, past_the_opening
 
 GRID = (21, 27)
 
@@ -163,6 +163,7 @@ def test_common_events_and_tables_reload_and_a_broken_table_keeps_the_last_good(
     with game:
         game.send("set_clock", utc_ms=1798761600000)
         run_to_main_scene(game)
+        past_the_opening(game)
         game.step(40)
 
         # A new common event file, then a new text in it: each run shows the file as it is now.

@@ -49,8 +49,9 @@ def test_ground_and_fillers_are_tiled_from_the_maps_look(ctx):
         game.send("screenshot", path=shot)
         # The tallest and the widest filler: inside their border, no run of whole rows or columns
         # repeats as a stretched picture's would, and the pieces are not one flat colour.
-        tall = max(fillers, key=lambda n: n["rect"][3])
-        wide = max(fillers, key=lambda n: n["rect"][2])
+        # (Of the pieces at least two cells across, so that their inside is more than the border.)
+        tall = max((n for n in fillers if n["rect"][2] >= 60), key=lambda n: n["rect"][3])
+        wide = max((n for n in fillers if n["rect"][3] >= 60), key=lambda n: n["rect"][2])
         assert tall["rect"][3] > 400, tall
         for node in (tall, wide):
             x, y, w, h = node["rect"]

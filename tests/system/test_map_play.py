@@ -6,7 +6,7 @@ import os
 from driver import Game
 import subprocess
 
-from test_startup import ntp_server, run_to_main_scene
+from test_startup import ntp_server, run_to_main_scene, past_the_opening
 
 GRID = (21, 27)
 
@@ -38,6 +38,7 @@ def start(ctx, ntp):
     game = Game(ctx.binary, data_dir=os.path.join(ctx.tmp, "data"), extra_args=["--seed", "7"],
                 env={"TAPMARCH_NTP_SERVER_URL": "127.0.0.1:%d" % ntp.port})
     run_to_main_scene(game)
+    past_the_opening(game)
     game.step(40)  # the curtain opens
     return game
 
@@ -52,7 +53,7 @@ def test_the_start_map_is_shown_and_taps_reach_its_elements(ctx):
         ids = [e["id"] for e in shown["elements"]]
         assert "n_elder" in ids and "c_tree1" in ids, ids
         assert all(e["view_active"] for e in shown["elements"] if e["shown"])
-        assert game.state()["audio"]["bgm"]["node"] == "BGM_bgm_village", "a map without music plays its look's"
+        assert game.state()["audio"]["bgm"]["node"] == "BGM_bgm_village", "the village plays its own music"
         shot = os.path.join(ctx.tmp, "map1.png")
         game.send("screenshot", path=shot)
         assert colours(shot, "720x900+0+190") > 200, "the child map's ground and elements are drawn"

@@ -5,7 +5,7 @@ import subprocess
 
 from driver import Game
 
-from test_startup import ntp_server, run_to_main_scene
+from test_startup import ntp_server, run_to_main_scene, past_the_opening
 
 MAIN = "UIRoot/MainSceneUI/DialogNode/GameDialog"
 BATTLE = MAIN + "/BattleDialog"
@@ -15,6 +15,7 @@ def start(ctx, ntp, data="data"):
     game = Game(ctx.binary, data_dir=os.path.join(ctx.tmp, data), extra_args=["--seed", "3"],
                 env={"TAPMARCH_NTP_SERVER_URL": "127.0.0.1:%d" % ntp.port})
     run_to_main_scene(game)
+    past_the_opening(game)
     game.step(40)  # the curtain opens
     return game
 
@@ -74,7 +75,7 @@ def test_the_silk_stalls_goods_stay_on_their_plate(ctx):
         game.send("play_move_map", map="map2", child_map="5")
         game.step(120)
         silk = next(e for e in game.state()["play"]["shown"]["elements"] if e["id"] == "p_silk")
-        assert silk["get_text"] == "商人们喜爱的货物 + 1", silk
+        assert silk["get_text"] == "丝绸 + 1", silk  # the goods by their name
         nodes = game.send("ui_nodes", under=BATTLE)["nodes"]
         plate = next(n["rect"] for n in nodes if n["path"].endswith("Element_p_silk/Get"))
         shot = os.path.join(ctx.tmp, "silk.png")
@@ -116,18 +117,24 @@ def test_a_long_speech_bubble_holds_all_its_lines(ctx):
         bubble_path = "UIRoot/MainSceneUI/DialogNode/EventWidgetNode/WidgetControllerBubble/Bubble"
         game.send("event_bubble", x=360, y=640, text="要去主城吗？")
         short = next(n["rect"] for n in game.send("ui_nodes", under=bubble_path)["nodes"] if n["path"] == bubble_path)
-        # The elder's bubble: seventeen characters at the map's size 35 take two lines.
-        game.send("play_tap", element="n_elder")
+        # The villager's bubble: seventeen characters at the map's size 35 take two lines.
+        game.step(300)  # the opening's tip has faded
+        game.step(200)  # and the short bubble
+        before = os.path.join(ctx.tmp, "before.png")
+        game.send("screenshot", path=before)
+        game.send("play_tap", element="n_villager")
         game.step(10)
-        assert game.state()["events"]["widgets"]["bubble"]["text"] == "年轻人，山林里的野狼又出来伤人了。"
+        assert game.state()["events"]["widgets"]["bubble"]["text"] == "村口的井水很甜，渴了就去打一桶吧。"
         rect = next(n["rect"] for n in game.send("ui_nodes", under=bubble_path)["nodes"] if n["path"] == bubble_path)
         assert rect[3] > short[3], (rect, short)
         shot = os.path.join(ctx.tmp, "bubble.png")
         game.send("screenshot", path=shot)
         x, y, w, h = (int(round(v)) for v in rect)
         assert pixels_like(shot, "%dx%d+%d+%d" % (w, h, x, y), "#3a2a1a") > 100
-        above = pixels_like(shot, "%dx%d+%d+%d" % (w - 40, 30, x + 20, y - 32), "#3a2a1a")
-        assert above == 0, "the bubble's text runs over its top (%d pixels)" % above
+        # The strip above the bubble looks as it did before the bubble (the ground has dark specks).
+        strip = "%dx%d+%d+%d" % (w - 40, 30, x + 20, y - 32)
+        above = pixels_like(shot, strip, "#3a2a1a") - pixels_like(before, strip, "#3a2a1a")
+        assert above <= 0, "the bubble's text runs over its top (%d pixels)" % above
 
 
 def test_the_warehouse_says_why_it_is_empty(ctx):

@@ -7,7 +7,7 @@ import time
 
 from content_peers import pack
 from driver import Game
-from test_startup import run_to_main_scene
+from test_startup import past_the_opening, run_to_main_scene
 
 FIXTURES = ("widget_tour.xml", "delay_tour.xml")
 
@@ -33,6 +33,7 @@ def waiting(game):
 def restarted(ctx, installation, data):
     game = Game(ctx.binary, assets_dir=installation, data_dir=data)
     run_to_main_scene(game)
+    past_the_opening(game)  # a new game's narration; a restart has none left
     # Pinned to now, so that stepped frames move the clock the talk's ignore time reads.
     game.send("set_clock", utc_ms=int(time.time() * 1000))
     return game

@@ -6,7 +6,7 @@ import os
 import time
 
 from driver import Game
-from test_startup import run_to_main_scene
+from test_startup import run_to_main_scene, past_the_opening
 from test_ui_render import colours
 
 PREFAB = "Assets/UI/Prefab/"
@@ -37,6 +37,7 @@ def start_game(ctx, saved=None, env=None):
     game = Game(ctx.binary, data_dir=data, env=env)
     game.send("set_clock", utc_ms=START * 1000)
     run_to_main_scene(game)
+    past_the_opening(game)
     return game
 
 
@@ -120,7 +121,7 @@ def test_upgrade_a_building_twice_to_its_top_level(ctx):
         path = dialog_node(game, "BuildingUpGradeDialog")
         shown = texts(game, path)
         assert "伐木场" in shown and "Lv.1 -> Lv.2" in shown, shown
-        assert "500/50" in shown and "200/30" in shown and "1/1" in shown, shown
+        assert "500/60" in shown and "200/40" in shown and "1/1" in shown, shown
         screenshot(ctx, game, "upgrade")
 
         tap_button(game, "OK", path)
@@ -130,7 +131,7 @@ def test_upgrade_a_building_twice_to_its_top_level(ctx):
         state = game.state()
         assert state["player"]["buildings"] == {"lumber": 3}
         props = state["player"]["properties"]
-        assert (props["GOLD"], props["FOOD"], props["AUTO_WOOD"]) == (300, 110, 45)
+        assert (props["GOLD"], props["FOOD"], props["AUTO_WOOD"]) == (240, 40, 210)
         assert state["player"]["props"].get("axe", 0) == 0
         assert state["screens"]["upgrade"]["max_level"] is True
         assert "已经升到满级" in texts(game, path)

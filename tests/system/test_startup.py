@@ -37,6 +37,22 @@ def run_to_main_scene(game, max_frames=2000):
     raise AssertionError("no main scene after %d frames" % max_frames)
 
 
+def past_the_opening(game, max_frames=3000):
+    """A new game opens with the village's narration; taps each page away once it is fully shown,
+    as a player does, and returns the pages read."""
+    pages = []
+    for _ in range(max_frames // 10):
+        widgets = game.state()["events"]["widgets"]
+        aside = widgets and widgets["aside"]
+        if not (aside and aside["shown"]):
+            return pages
+        if aside["complete"]:
+            pages.append(aside["text"])
+            game.send("event_tap")
+        game.step(10)
+    raise AssertionError("the opening narration does not end")
+
+
 def check_sequence(seen):
     statuses = [s for i, (s, _) in enumerate(seen) if i == 0 or seen[i - 1][0] != s]
     assert [s for s in statuses if s in STATUS_LINES] == STATUS_LINES, statuses

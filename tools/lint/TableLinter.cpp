@@ -68,7 +68,8 @@ void TableLinter::CheckConfig() {
     LintLogCapture capture(mReport, file);
     for (const char* key : {"START_GOLD", "START_DIAMOND", "START_HP", "START_ATTACK", "START_DEFENSE", "START_WORKMAN",
                             "START_FOOD", "START_WOOD", "START_STONE", "START_IRON", "START_PEOPLE", "RECOVERY_HP",
-                            "START_FOOD_WH", "START_STONE_WH", "START_WOOD_WH", "START_IRON_WH", "START_GOLD_WH"}) {
+                            "START_FOOD_WH", "START_STONE_WH", "START_WOOD_WH", "START_IRON_WH", "START_GOLD_WH",
+                            "GOAL_PARAMETER_KEY", "SHOP_OPEN_SWITCH_KEY"}) {
         int32_t value = 0;
         if (!config.GetAllData().count(key))
             mReport.Error(file, "the game reads this key, which the table lacks", Id(key));

@@ -19,7 +19,7 @@ ProductOffer::ProductOffer(const ElementDataProduct& data) : mData(&data) {
     if (data.propId && !data.propId->empty()) {
         if (const auto* prop = StaticDataInterface::PropInfo().GetData(*data.propId)) {
             mGetImagePath = std::string(Config::IMAGE_RES_PATH_ROOT) + prop->imageId + ".png";
-            mGetText = GameCommonFunction::GetText(prop->describe) + " + " +
+            mGetText = GameCommonFunction::GetText(prop->name) + " + " +
                        GameCommonFunction::FormatFloat(map.GetNumber(data.getCount));
         } else {
             platform::LogWarning("道具找不到：" + *data.propId + "，商品 " + data.id.value_or(""));

@@ -18,7 +18,17 @@ namespace {
 using testsupport::LogCapture;
 
 const std::string kAssets = std::string(TAPMARCH_SOURCE_DIR) + "/assets";
-const std::vector<std::pair<std::string, std::string>> kMaps = {{"map1", "1"}, {"map2", "4"}};
+// Each shipped map, the child map it is entered at and its name.
+struct ShippedMap {
+    std::string id, childMapId, name;
+};
+const std::vector<ShippedMap> kShipped = {{"map1", "1", "青石村"}, {"map2", "4", "主城"},   {"map3", "1", "黑风岭"},
+                                          {"map4", "1", "雾隐泽"}, {"map5", "1", "赤焰关"}, {"map6", "1", "试炼洞窟"}};
+const std::vector<std::pair<std::string, std::string>> kMaps = [] {
+    std::vector<std::pair<std::string, std::string>> maps;
+    for (const ShippedMap& map : kShipped) maps.emplace_back(map.id, map.childMapId);
+    return maps;
+}();
 
 std::string ReadAsset(const std::string& resourcePath) {
     std::ifstream in(kAssets + "/" + resourcePath, std::ios::binary);
@@ -44,10 +54,10 @@ TEST_F(MapContent, LoadsWithoutAWarning) {
     LogCapture log;
     EXPECT_TRUE(manager.LoadGlobalMapData());
     EXPECT_GE(manager.GetMapGlobalData().commonEventData.size(), 2u);
-    for (const auto& [mapId, childMapId] : kMaps) {
-        EXPECT_TRUE(manager.LoadMapData(mapId, childMapId)) << mapId;
-        EXPECT_EQ(MapText(manager.GetMapStaticData()->id), mapId);
-        EXPECT_EQ(manager.GetMapName(), mapId == "map1" ? "青石村" : "主城");
+    for (const ShippedMap& map : kShipped) {
+        EXPECT_TRUE(manager.LoadMapData(map.id, map.childMapId)) << map.id;
+        EXPECT_EQ(MapText(manager.GetMapStaticData()->id), map.id);
+        EXPECT_EQ(manager.GetMapName(), map.name);
     }
     for (const auto& line : log.lines) EXPECT_EQ(line.level, platform::LogLevel::Log) << line.text;
 }

@@ -37,7 +37,8 @@ TEST_F(ElementContent, EveryKindStandsWithSomethingToTry) {
     ASSERT_TRUE(manager.LoadGlobalMapData());
     std::map<ElementType, int> standing, tryable;
     testsupport::LogCapture log;
-    for (const auto& [mapId, childMapId] : std::vector<std::pair<std::string, std::string>>{{"map1", "1"}, {"map2", "4"}}) {
+    for (const auto& [mapId, childMapId] : std::vector<std::pair<std::string, std::string>>{
+             {"map1", "1"}, {"map2", "4"}, {"map3", "1"}, {"map4", "1"}, {"map5", "1"}, {"map6", "1"}}) {
         ASSERT_TRUE(manager.LoadMapData(mapId, childMapId));
         int32_t level = static_cast<int32_t>(manager.GetNumber(manager.GetMapStaticData()->level));
         for (const ChildMapData& child : manager.GetChildMapDatas()) {
