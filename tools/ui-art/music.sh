@@ -16,7 +16,8 @@ lame --quiet --decode "$SOUND/bgm_main.mp3" "$TMP/reference.wav"
 TARGET=$(sox "$TMP/reference.wav" -n stats 2>&1 | awk '/RMS lev dB/ { print $4 }')
 
 # melody SEED BEATS SCALE...: "seconds frequency" per note (frequency 0 for a rest). Two phrases:
-# the first ends open, the second repeats the first's opening and comes home to the tonic.
+# the first ends open; the second repeats the first's opening, then turns its own way and comes
+# home to the tonic.
 melody() {
   seed=$1 beats=$2
   shift 2
@@ -26,9 +27,10 @@ melody() {
     function walk() { s = int(rnd() * 7); at += (s < 2 ? -1 : s < 4 ? 1 : s == 4 ? -2 : s == 5 ? 2 : 0);
       if (at < 0) at = 1; if (at > n - 1) at = n - 2 }
     # One phrase of half the loop: a beat is a quarter, two eighths or (rarely) a rest; the
-    # phrase ends on a held note of degree home.
-    function phrase(home,   b) {
+    # phrase ends on a held note of degree home. From beat turn on it draws other numbers.
+    function phrase(home, turn,   b) {
       for (b = 0; b < beats / 2 - 2; b++) {
+        if (b == turn) seed = (seed + 7919) % 2147483647
         r = rnd()
         if (r < 0.3) { walk(); note(0.5, at); walk(); note(0.5, at) }
         else if (r < 0.38 && b > 0) note(1, -1)
@@ -37,7 +39,7 @@ melody() {
       note(2, home)
     }
     { n = split($0, f, " ") }
-    END { at = int(n / 2); phrase(2); at = int(n / 2); phrase(0) }'
+    END { start = seed; at = int(n / 2); phrase(2, -1); seed = start; at = int(n / 2); phrase(0, beats / 4) }'
 }
 
 # render NAME SEED BPM WAVE "DRONE-HZ..." "SCALE-HZ..." ["HIT-SECONDS SYNTH..."] [ROOM-EFFECTS]:
