@@ -9,7 +9,7 @@ import subprocess
 import time
 
 from cdp import Chromium
-from web_page import Page, phone, serve_build
+from web_page import DESIGN, Page, phone, serve_build
 
 
 def wanted(ctx):
@@ -66,11 +66,23 @@ def test_first_start_touch_and_reload_in_chromium(ctx):
             assert page_size[0] <= page_size[2] and page_size[1] <= page_size[3], page_size
 
             state = page.wait(map_shown, "the map")
+            assert browser.evaluate("Module.SDL2.audioContext.state") == "suspended", "sound waits for a tap"
+            # The map may open with a story told in panels; touches go through it, as a player's.
+            for _ in range(40):
+                widgets = state["events"]["widgets"] or {}
+                if state["events"]["running"] is None:
+                    break
+                if (widgets.get("aside") or {}).get("shown") or (widgets.get("talk") or {}).get("shown"):
+                    if _ == 0:
+                        browser.screenshot(os.path.join(shots, "story.png"))
+                    page.touch(DESIGN[0] / 2, DESIGN[1] * 0.8)
+                time.sleep(0.4)
+                state = page.state()
+            assert state["events"]["running"] is None, state["events"]
             time.sleep(1.5)  # a while of real frames on the map for the frame time
             state = page.state()
             frame_ms = state["frame_work_ms"]
             browser.screenshot(os.path.join(shots, "map.png"))
-            assert browser.evaluate("Module.SDL2.audioContext.state") == "suspended", "sound waits for a tap"
 
             before = gold(state)
             x, y, w, h = page.node_rect("/Element_ad_gift")
