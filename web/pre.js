@@ -11,14 +11,35 @@ Module['preRun'] = (Module['preRun'] || []).concat([function () {
   addRunDependency('tapmarch-saves');
   FS.syncfs(true, function (error) {
     if (error) console.error('tapmarch: the saved game could not be read from the browser storage', error);
+    if (!FS.analyzePath('/save/AssetBundles/Version.xml').exists) tapmarchPrefetchBundles();
     removeRunDependency('tapmarch-saves');
   });
 }]);
 
+// A first start (no bundles stored yet): the bundles the version check is about to copy one by one
+// are fetched now, all at once, while the module starts. The game takes each from here instead of
+// waiting a round trip for it (platform/web/HttpClient.cpp); one not here yet it fetches itself.
+Module['tapmarchPrefetched'] = {};
+function tapmarchPrefetchBundles() {
+  fetch('assets/AssetBundles/Version.xml').then(function (answer) { return answer.ok ? answer.text() : ''; }).then(function (text) {
+    var patches = new DOMParser().parseFromString(text, 'application/xml').getElementsByTagName('Patches');
+    Array.prototype.forEach.call(patches, function (patch) {
+      var name = patch.getAttribute('Name');
+      fetch('assets/AssetBundles/' + encodeURIComponent(name)).then(function (answer) {
+        return answer.ok ? answer.arrayBuffer() : null;
+      }).then(function (bytes) {
+        if (bytes) Module['tapmarchPrefetched']['/assets/AssetBundles/' + name] = new Uint8Array(bytes);
+      }).catch(function () {});
+    });
+  }).catch(function () {});
+}
+
 // One copy to IndexedDB at a time; a request during one starts another when it ends, so the
-// last commit always reaches the storage.
+// last commit always reaches the storage. A copy reads the files after it has listed them, so a
+// temporary file the game removed meanwhile fails it: it is tried again (a few times in a row).
 var tapmarchSyncing = false;
 var tapmarchSyncAgain = false;
+var tapmarchSyncFailures = 0;
 Module['tapmarchSyncStorage'] = function () {
   if (tapmarchSyncing) {
     tapmarchSyncAgain = true;
@@ -27,10 +48,16 @@ Module['tapmarchSyncStorage'] = function () {
   tapmarchSyncing = true;
   FS.syncfs(false, function (error) {
     tapmarchSyncing = false;
-    if (error) console.error('tapmarch: saving to the browser storage failed', error);
+    if (error) {
+      tapmarchSyncFailures++;
+      if (tapmarchSyncFailures <= 3) tapmarchSyncAgain = true;
+      else console.error('tapmarch: saving to the browser storage failed', error);
+    } else {
+      tapmarchSyncFailures = 0;
+    }
     if (tapmarchSyncAgain) {
       tapmarchSyncAgain = false;
-      Module['tapmarchSyncStorage']();
+      setTimeout(Module['tapmarchSyncStorage'], 0);
     }
   });
 };

@@ -22,18 +22,24 @@ class Handler(http.server.SimpleHTTPRequestHandler):
         self.send_header("Cache-Control", "no-cache")
         super().end_headers()
 
+    @classmethod
+    def compressed(cls, path):
+        stat = os.stat(path)
+        cached = cls.cache.get(path)
+        if not cached or cached[0] != stat.st_mtime:
+            with open(path, "rb") as f:
+                cached = (stat.st_mtime, gzip.compress(f.read(), 6))
+            cls.cache[path] = cached
+        return cached
+
     def send_head(self):
         if self.requests is not None:
             self.requests.append(self.path)
         path = self.translate_path(self.path)
         if (os.path.isfile(path) and path.endswith(COMPRESSED_TYPES)
                 and "gzip" in self.headers.get("Accept-Encoding", "")):
+            cached = self.compressed(path)
             stat = os.stat(path)
-            cached = self.cache.get(path)
-            if not cached or cached[0] != stat.st_mtime:
-                with open(path, "rb") as f:
-                    cached = (stat.st_mtime, gzip.compress(f.read(), 6))
-                self.cache[path] = cached
             self.send_response(200)
             self.send_header("Content-Type", self.guess_type(path))
             self.send_header("Content-Encoding", "gzip")
@@ -60,6 +66,10 @@ class _Body:
 
 
 def make_server(directory, port=0, requests=None):
+    # Compressed before the first answer, as a deployment would ship them.
+    for name in os.listdir(directory):
+        if name.endswith(COMPRESSED_TYPES) and os.path.isfile(os.path.join(directory, name)):
+            Handler.compressed(os.path.join(directory, name))
     handler = functools.partial(type("LoggingHandler", (Handler,), {"requests": requests}), directory=directory)
     return http.server.ThreadingHTTPServer(("127.0.0.1", port), handler)
 

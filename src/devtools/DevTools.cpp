@@ -115,12 +115,19 @@ std::string EventsPage(platform::AutomationChannel& automation) {
     return text;
 }
 
+// At most `bytes` bytes of text, cut before a character, never inside one.
+std::string CutText(const std::string& text, size_t bytes) {
+    if (text.size() <= bytes) return text;
+    while (bytes > 0 && (static_cast<unsigned char>(text[bytes]) & 0xC0) == 0x80) --bytes;
+    return text.substr(0, bytes) + "…";
+}
+
 std::string LogPage(const std::deque<platform::LogLine>& log) {
     std::string text = Heading("最近的日志");
     size_t from = log.size() > kPageLines - 2 ? log.size() - (kPageLines - 2) : 0;
     for (size_t i = from; i < log.size(); ++i) {
         const platform::LogLine& line = log[i];
-        std::string shown = Plain(line.text.substr(0, 90));
+        std::string shown = Plain(CutText(line.text, 150));
         if (line.level == platform::LogLevel::Error) shown = "<color=#b02020>" + shown + "</color>";
         else if (line.level == platform::LogLevel::Warning) shown = "<color=#a06000>" + shown + "</color>";
         text += shown + "\n";

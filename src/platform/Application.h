@@ -46,6 +46,8 @@ public:
     virtual void Pointer(const PointerEvent& /*event*/) {}
     virtual void FocusChanged(bool /*focused*/) {}
     virtual void Key(const KeyEvent& /*event*/) {}
+    // See Scene::WorksPerFrame.
+    virtual bool WorksPerFrame() const { return false; }
     virtual void Stop() = 0;
 };
 

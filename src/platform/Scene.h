@@ -14,6 +14,9 @@ public:
     virtual void Start() {}
     virtual void Update(float /*dt*/) {}
     virtual void End() {}
+    // True while the scene's work goes one step per frame (a loading screen's preloads): a loop
+    // that can run frames back to back and draw once (the browser's) then does.
+    virtual bool WorksPerFrame() const { return false; }
 };
 
 class SceneManager {
@@ -29,6 +32,7 @@ public:
     void Shutdown();
 
     const std::string& CurrentName() const { return mCurrentName; }
+    bool CurrentWorksPerFrame() const { return mCurrent && mCurrent->WorksPerFrame(); }
 
 private:
     std::map<std::string, Factory> mFactories;

@@ -35,6 +35,7 @@ public:
     void Start(platform::Application& app) override;
     void Frame(float dt) override;
     void Render(platform::Renderer& renderer) override;
+    bool WorksPerFrame() const override { return mScenes.CurrentWorksPerFrame(); }
     void Pointer(const platform::PointerEvent& event) override;
     void Stop() override;
     void FocusChanged(bool focused) override;

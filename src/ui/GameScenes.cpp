@@ -33,6 +33,8 @@ private:
     std::weak_ptr<platform::ui::Node> mNode;
 };
 
+LoadingScene* FindLoadingScene(Game& game);
+
 class LoadingSceneHost : public platform::Scene {
 public:
     explicit LoadingSceneHost(Game& game) : mGame(game) {}
@@ -48,6 +50,15 @@ public:
         mScreen.Attach(mGame, prefab->Instantiate());
     }
     void End() override { mScreen.Detach(); }
+    // The steps after the version check and the clock work one step a frame (one preload each);
+    // those two wait for the network, and a failure waits for "重试".
+    bool WorksPerFrame() const override {
+        using Step = LoadingScene::Step;
+        LoadingScene* loading = FindLoadingScene(mGame);
+        if (!loading) return false;
+        Step step = loading->CurrentStep();
+        return step == Step::BundleIndex || step == Step::Preloading || step == Step::GlobalMapData || step == Step::EnterMap;
+    }
 
 private:
     Game& mGame;

@@ -281,6 +281,8 @@ def test_advertisement_offered_cancelled_then_watched_at_a_spot(ctx):
         assert (spot["last_ad_close"], spot["taps"]) == ("FINISHED", 1)
         assert play.properties()["GOLD"] == gold + 50  # r_gift
         assert spot["cool_down"] > 590  # its CLICKED event: come back later
+        bubble = play.state()["events"]["widgets"]["bubble"]
+        assert bubble["shown"] and "明天" not in bubble["text"], bubble  # the text fits ten minutes
         # In its cool-down the spot looks it and a tap says how long is left.
         assert spot["cool_down_look"]["shown"] is True and spot["cool_down_look"]["text"] == "10:00", spot
         play.game.step(300)

@@ -180,3 +180,14 @@ def test_every_text_fits_its_box_on_every_screen_and_child_map(ctx):
                 settle(game)
                 problems += overflowing_texts(game, "%s/%s" % (map_id, child["id"]))
     assert not problems, "\n".join(problems)
+
+
+def test_a_map_bubble_goes_when_the_battle_page_is_left(ctx):
+    with start_game(ctx) as game:
+        game.send("event_bubble", x=360, y=600, text="前面就是山贼营地")
+        game.step(2)
+        assert game.state()["events"]["widgets"]["bubble"]["shown"] is True
+        switch_tab(game, "Bag")
+        assert game.state()["events"]["widgets"]["bubble"]["shown"] is False
+        assert not [n for n in nodes(game) if n.get("text") == "前面就是山贼营地"]
+        assert game.quit() == 0

@@ -75,6 +75,11 @@ def test_first_start_touch_and_reload_in_chromium(ctx):
             before = gold(state)
             x, y, w, h = page.node_rect("/Element_ad_gift")
             page.touch(x + w / 2, y + h / 2)
+            # The gift offers its reward for an advertisement; a touch on "观看" starts it.
+            page.wait(lambda s: any(d["key"].endswith("AdOfferDialog.prefab") for d in s["dialogs"]), "the gift's offer")
+            browser.screenshot(os.path.join(shots, "offer.png"))
+            x, y, w, h = page.node_rect("/AdOfferDialog/Panel/WatchBtn")
+            page.touch(x + w / 2, y + h / 2)
             state = page.wait(lambda s: s["ads"]["overlay"] is not None, "the gift's advertisement")
             page.wait(lambda s: browser.evaluate("Module.SDL2.audioContext.state") == "running",
                       "the first tap to start the sound", timeout=5)

@@ -48,10 +48,12 @@ class Page:
     def wait(self, condition, what, timeout=60):
         deadline = time.monotonic() + timeout
         while time.monotonic() < deadline:
-            if self.ready():
-                state = self.state()
-                if condition(state):
-                    return state
+            try:
+                state = self.state() if self.ready() else None
+            except RuntimeError:
+                state = None  # the page went away between the two calls (a reload)
+            if state is not None and condition(state):
+                return state
             time.sleep(0.05)
         raise AssertionError("timed out waiting for %s; log: %s" % (what, [l["text"] for l in self.log][-30:]))
 

@@ -11,6 +11,7 @@ namespace platform {
 
 namespace {
 Application* gApplication = nullptr;
+constexpr double kWorkBudgetMs = 20.0;  // of one animation frame, for frames that work per frame
 }  // namespace
 
 int Application::RunInBrowser() {
@@ -33,7 +34,16 @@ void Application::BrowserFrame() {
     uint64_t now = SDL_GetPerformanceCounter();
     float dt = static_cast<float>((now - mLastFrameCounter) / frequency);
     mLastFrameCounter = now;
-    RunFrame(dt, true);
+    // Presenting a frame costs the page far more than a step of the loading screen (most of all
+    // where the browser composites on the CPU), so such steps run back to back within a budget,
+    // with no time passing, and one picture shows where they got to.
+    RunFrame(dt, false);
+    while (mGame && mGame->WorksPerFrame() && !mQuit.load() &&
+           1000.0 * static_cast<double>(SDL_GetPerformanceCounter() - now) / frequency < kWorkBudgetMs)
+        RunFrame(0, false);
+    if (!mGame) return;
+    mGame->Render(*mRenderer);
+    SDL_RenderPresent(mSdlRenderer);
     // A running mean of the frame's own work (the wait for the next animation frame left out).
     double workMs = 1000.0 * static_cast<double>(SDL_GetPerformanceCounter() - now) / frequency;
     mFrameWorkMs = mFrameWorkMs == 0 ? workMs : 0.95 * mFrameWorkMs + 0.05 * workMs;

@@ -9,6 +9,8 @@
 #include <fstream>
 #include <sstream>
 
+#include <emscripten.h>
+
 #include "platform/web/Fetch.h"
 
 namespace platform {
@@ -39,12 +41,29 @@ HttpResponse Refused(const std::string& text) {
     return response;
 }
 
-// The answer to a file:// request that the memory file system can give, if any.
+// A packaged file the page fetched ahead of the game (the bundles of a first start, web/pre.js).
+std::optional<std::string> TakePrefetched(const std::string& path) {
+    int size = EM_ASM_INT({
+        var bytes = Module.tapmarchPrefetched && Module.tapmarchPrefetched[UTF8ToString($0)];
+        return bytes ? bytes.length : -1;
+    }, path.c_str());
+    if (size < 0) return std::nullopt;
+    std::string bytes(static_cast<size_t>(size), '\0');
+    EM_ASM({
+        var path = UTF8ToString($0);
+        HEAPU8.set(Module.tapmarchPrefetched[path], $1);
+        delete Module.tapmarchPrefetched[path];
+    }, path.c_str(), bytes.data());
+    return bytes;
+}
+
+// The answer to a file:// request that the memory file system or the page's prefetch can give.
 std::optional<HttpResponse> LocalAnswer(const HttpRequest& request) {
     std::optional<std::string> path = HttpClient::FilePath(request.url);
     if (!path) return std::nullopt;
     if (!request.allowFiles) return Refused("file addresses are not allowed here: " + request.url);
     std::optional<std::string> bytes = ReadLocalFile(*path);
+    if (!bytes) bytes = TakePrefetched(*path);
     if (!bytes) return std::nullopt;
     HttpResponse response;
     response.body = std::move(*bytes);
