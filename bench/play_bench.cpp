@@ -13,6 +13,7 @@
 #include <unistd.h>
 
 #include "../tests/unit/play/SlowBlockFiller.h"
+#include "PrescaledDraw.h"
 #include "content/ResourceManager.h"
 #include "data/StaticDataInterface.h"
 #include "map/BinarySerializeOpt.h"
@@ -213,5 +214,16 @@ void BM_MapFrameDraw100Elements(benchmark::State& state) {
     state.counters["drawn_nodes"] = static_cast<double>(world.ui.DrawnNodes());
 }
 BENCHMARK(BM_MapFrameDraw100Elements)->Unit(benchmark::kMicrosecond);
+
+// The reference: that frame as bare SDL copies of textures made at each node's drawn size.
+void BM_MapFrameDrawPrescaled(benchmark::State& state) {
+    World& world = TheWorld();
+    world.Show("frame");
+    platform::Renderer& renderer = platform::ui::Offscreen::Get().GetRenderer();
+    PrescaledDraw bare(world.ui, renderer);
+    for (auto _ : state) bare.Draw();
+    state.counters["copies"] = static_cast<double>(bare.Copies());
+}
+BENCHMARK(BM_MapFrameDrawPrescaled)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "platform/ui/Offscreen.h"
 #include "platform/ui/UiAssets.h"
 #include "platform/ui/UiRoot.h"
+#include "PrescaledDraw.h"
 
 using platform::ui::Node;
 
@@ -69,6 +70,21 @@ void BM_RenderFrame2000Nodes500Labels(benchmark::State& state) {
     state.counters["nodes"] = static_cast<double>(ui.DrawnNodes());
 }
 BENCHMARK(BM_RenderFrame2000Nodes500Labels)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// The reference: the same frames as bare SDL copies of textures made at each node's drawn size.
+void BM_Bare2000TexturedRects(benchmark::State& state) {
+    auto& offscreen = platform::ui::Offscreen::Get();
+    platform::ui::UiAssets::GetInstance().UseLooseFiles(TAPMARCH_SOURCE_DIR "/assets");
+    platform::ui::UiRoot ui;
+    BuildTree(ui, static_cast<Mix>(state.range(0)));
+    PrescaledDraw bare(ui, offscreen.GetRenderer());
+    for (auto _ : state) {
+        offscreen.GetRenderer().Clear({0, 0, 0, 255});
+        bare.Draw();
+    }
+    state.counters["copies"] = static_cast<double>(bare.Copies());
+}
+BENCHMARK(BM_Bare2000TexturedRects)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 void BM_RenderFrameOneLabelChanges(benchmark::State& state) {
     auto& offscreen = platform::ui::Offscreen::Get();

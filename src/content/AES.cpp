@@ -88,22 +88,21 @@ std::optional<std::string> AES::AESEncrypt(std::string_view data, const std::str
 }
 
 std::optional<platform::ByteBuffer> AES::AESFileByteDecrypt(const std::string& path, const std::string& key) {
-    auto& fileSystem = platform::FileSystem::GetInstance();
-    if (!fileSystem.Exists(path)) return std::nullopt;
+    auto file = platform::ReadFileBytes(path);
+    if (!file) return std::nullopt;
+    return AESByteDecrypt(std::move(*file), path, key);
+}
+
+std::optional<platform::ByteBuffer> AES::AESByteDecrypt(platform::ByteBuffer file, const std::string& path, const std::string& key) {
     // A plain, unenciphered file is refused even when its content would open.
-    auto head = platform::ReadFilePrefix(path, AESHead.size());
-    if (!head || *head != AESHead) return std::nullopt;
-    auto data = platform::ReadFileBytes(path, AESHead.size());
-    if (!data) {
-        platform::LogError("cannot read " + path);
-        return std::nullopt;
-    }
+    if (!file.View().starts_with(AESHead)) return std::nullopt;
+    file.DropFront(AESHead.size());
     std::string error;
-    if (!AESDecrypt(*data, key, error)) {
+    if (!AESDecrypt(file, key, error)) {
         platform::LogError(error + ": " + path);
         return std::nullopt;
     }
-    return data;
+    return file;
 }
 
 bool AES::AESFileEncrypt(const std::string& path, const std::string& key) {

@@ -18,7 +18,10 @@ struct AES {
 
     // The deciphered content of a bundle file, or nullopt: silently when it is missing or lacks
     // the header (the caller reports the bundle), logged when it cannot be read or deciphered.
+    // The file is opened once.
     static std::optional<platform::ByteBuffer> AESFileByteDecrypt(const std::string& path, const std::string& key);
+    // The same for a bundle file's bytes read already (path only names it in the log).
+    static std::optional<platform::ByteBuffer> AESByteDecrypt(platform::ByteBuffer file, const std::string& path, const std::string& key);
     // Deciphers in place; false with error set for empty data, an empty key or a failed cipher.
     static bool AESDecrypt(platform::ByteBuffer& data, const std::string& key, std::string& error);
 

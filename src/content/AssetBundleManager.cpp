@@ -96,7 +96,16 @@ std::shared_ptr<AssetBundle> AssetBundleManager::LoadAssetBundle(const std::stri
     std::shared_ptr<AssetBundle> bundle;
     std::string file = BundleRoot() + name;
     if (FileTool::IsPlainFileName(name)) {
-        auto bytes = AES::AESFileByteDecrypt(file, Config::AB_KEY);
+        std::optional<platform::ByteBuffer> bytes;
+        auto kept = mReadBytes.find(file);
+        if (kept != mReadBytes.end()) {
+            if (platform::IdentifyFile(file) == kept->second.identity)
+                bytes = AES::AESByteDecrypt(std::move(kept->second.bytes), file, Config::AB_KEY);
+            else bytes = AES::AESFileByteDecrypt(file, Config::AB_KEY);
+            mReadBytes.erase(kept);
+        } else {
+            bytes = AES::AESFileByteDecrypt(file, Config::AB_KEY);
+        }
         std::string error;
         if (bytes) bundle = AssetBundle::Open(std::move(*bytes), error);
         if (bytes && !bundle) platform::LogError(error + ": " + file);
@@ -148,6 +157,10 @@ std::vector<std::string> AssetBundleManager::GetAssetBundleFileFullPathList(cons
 const AssetBundleItem* AssetBundleManager::FindAssetBundleItem(const std::string& name) const {
     auto it = m_AssetBundleItemDic.find(Crc32::GetCrc32(name));
     return it == m_AssetBundleItemDic.end() ? nullptr : &it->second;
+}
+
+void AssetBundleManager::KeepReadBytes(const std::string& path, platform::ByteBuffer bytes, platform::FileIdentity identity) {
+    mReadBytes[path] = {std::move(bytes), identity};
 }
 
 void AssetBundleManager::Clear() {

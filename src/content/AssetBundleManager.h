@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "content/AssetBundle.h"
+#include "platform/ByteBuffer.h"
 #include "platform/LoadedAsset.h"
 
 // One index entry at run time; the loaded asset is cached here.
@@ -75,6 +76,12 @@ public:
     // Closes every bundle and empties both tables (a failed open is tried again afterwards).
     void Clear();
 
+    // A bundle file's bytes read (and checked) already by the version check: the first open of
+    // that file takes them instead of reading it again, if the file has not changed since.
+    void KeepReadBytes(const std::string& path, platform::ByteBuffer bytes, platform::FileIdentity identity);
+    // Drops the bytes no open took (the start-up is over).
+    void DropReadBytes() { mReadBytes.clear(); }
+
 private:
     AssetBundleManager() = default;
     // The given field of every index entry in the bundle, in index order.
@@ -85,4 +92,9 @@ private:
     std::unordered_map<uint32_t, AssetBundleItem> m_AssetBundleItemDic;
     std::string mBundleRoot;
     std::vector<std::string> mFailedBundles;
+    struct ReadBytes {
+        platform::ByteBuffer bytes;
+        platform::FileIdentity identity;
+    };
+    std::unordered_map<std::string, ReadBytes> mReadBytes;  // by file path
 };

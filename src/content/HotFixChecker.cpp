@@ -4,6 +4,7 @@
 #include <charconv>
 #include <sstream>
 
+#include "content/AssetBundleManager.h"
 #include "content/EngineFileHelper.h"
 #include "content/EngineWebHelper.h"
 #include "content/FileTool.h"
@@ -122,8 +123,15 @@ void HotFixChecker::FindDamagedLocalContent() {
     }
     for (const Patch& patch : localVersionInfo->Patches) {
         if (!FileTool::IsBundleFileName(patch.Name)) continue;  // refused by the update pass
-        std::optional<std::string> digest = MD5Manager::GetInstance().BuildFileMd5(mOptions.persistentRoot + patch.Name);
-        if (digest && *digest == patch.MD5) continue;
+        // An intact file's bytes go on to the bundle loader, which then need not read it again.
+        const std::string path = mOptions.persistentRoot + patch.Name;
+        auto identity = platform::IdentifyFile(path);
+        platform::ByteBuffer bytes;
+        std::optional<std::string> digest = MD5Manager::GetInstance().BuildFileMd5(path, &bytes);
+        if (digest && *digest == patch.MD5) {
+            if (identity) AssetBundleManager::GetInstance().KeepReadBytes(path, std::move(bytes), *identity);
+            continue;
+        }
         platform::LogError("本地资源文件损坏，重新获取:" + patch.Name);
         mDamaged.push_back(patch.Name);
     }

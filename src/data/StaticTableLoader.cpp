@@ -39,12 +39,15 @@ bool StaticTableLoader::Open(const std::string& tableName, std::initializer_list
     std::string text = ResourceManager::GetInstance().LoadResourceEditText(mPath);
     if (!mReader.LoadCSVFile(text)) {
         if (mReader.HasFormatError()) return Fail("CSV格式错误");
+        platform::LogWarning("表没有数据行: " + mPath);
         return true;
     }
     const auto& names = mReader.GetColumnNames();
     for (const char* column : columns) {
         if (std::find(names.begin(), names.end(), column) == names.end()) return Fail(std::string("缺少列: ") + column);
     }
+    // A table of its header alone loads, but whatever names its rows finds nothing.
+    if (RowCount() == 0) platform::LogWarning("表没有数据行: " + mPath);
     return true;
 }
 

@@ -192,6 +192,11 @@ void EventExecutor::UpdateEventList(const EventItemBase& startItem) {
 bool EventExecutor::GotoTag(const std::string& tagId) {
     const EventItemBase* tag = GetEventItemBaseByTag(mState.eventsBak, tagId);
     if (!tag) return false;
+    if (++mGotos > kMaxGotosPerRun) {
+        platform::LogError("事件跳转超过" + std::to_string(kMaxGotosPerRun) + "次，已结束：" + mState.eventId + " 标签 " + tagId);
+        EventBreak(false);
+        return true;
+    }
     UpdateEventList(*tag);
     // The goto item stands in front again, so that its own continuation removes it.
     if (mState.waitingItem) mState.events.push_front(mState.waitingItem);

@@ -47,6 +47,9 @@ public:
     static constexpr int kMaxDepth = 64;
     // Items run after a goto within one uninterrupted walk before the loop is taken as endless.
     static constexpr int kMaxItemsAfterGoto = 10000;
+    // Jumps back over the whole run of one event, waits between them included: a loop that
+    // grants something on every pass must not run for ever.
+    static constexpr int kMaxGotosPerRun = 10000;
 
     EventExecutor(std::string eventId, const EventItemList& events, EventElementRef element, FinishCallback finishCallback,
                   uint64_t generation, int depth = 0);
@@ -110,6 +113,7 @@ private:
     bool mInHandler = false;
     bool mInLoop = false;
     bool mGotoDone = false;
+    int mGotos = 0;  // jumps of this run so far
     // Shared with the continuations handed out for the awaited item.
     std::weak_ptr<void> mTicket;
     EventContinuation mDelayContinuation;

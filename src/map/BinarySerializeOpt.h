@@ -78,13 +78,13 @@ public:
         return true;
     }
 
-    // Reads the text of a whole XML document as an R.
+    // Reads the text of a whole XML document as an R; source (the file) names it in the log.
     template <typename R>
-    static std::optional<R> XmlDeserializeFromXmlString(std::string_view xmlString) {
+    static std::optional<R> XmlDeserializeFromXmlString(std::string_view xmlString, const std::string& source = {}) {
         R record{};
         std::string error;
         if (!XmlRecordReader::ReadDocument(xmlString, record, error)) {
-            DeserializeFailed(error);
+            DeserializeFailed(source.empty() ? error : source + ": " + error);
             return std::nullopt;
         }
         return record;

@@ -12,6 +12,8 @@
 
 struct ElementDataBase {
     static constexpr std::string_view kXmlName = "ElementDataBase";
+    // Elements of one child map (its grid has 567 cells).
+    static constexpr size_t kMaxListItems = 2000;
     virtual ~ElementDataBase() = default;
     std::optional<std::string> id;
     ElementType type = ElementType::NONE;

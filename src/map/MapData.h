@@ -13,6 +13,8 @@
 
 struct ChildMapData {
     static constexpr std::string_view kXmlName = "ChildMapData";
+    // Child maps of one map.
+    static constexpr size_t kMaxListItems = 1000;
     std::optional<std::string> id;
     std::optional<std::string> remark;
     MapVector2 position;

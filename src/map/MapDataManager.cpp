@@ -86,9 +86,10 @@ bool MapDataManager::LoadMapData(const std::string& mapId, const std::string& ch
     mChildMapId = childMapId;
     mMapStaticData.reset();
     mMapRuntimeData.reset();
-    std::string text = ResourceManager::GetInstance().LoadResourceEditText(Config::STATIC_MAP_DATA_ROOT + mapId + ".xml");
+    const std::string path = Config::STATIC_MAP_DATA_ROOT + mapId + ".xml";
+    std::string text = ResourceManager::GetInstance().LoadResourceEditText(path);
     std::optional<MapData> mapData;
-    if (!text.empty()) mapData = BinarySerializeOpt::XmlDeserializeFromXmlString<MapData>(text);
+    if (!text.empty()) mapData = BinarySerializeOpt::XmlDeserializeFromXmlString<MapData>(text, path);
     if (!mapData || mapId.empty()) {
         platform::LogError("地图数据加载失败:" + mapId);
         return false;

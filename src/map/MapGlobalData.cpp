@@ -32,8 +32,9 @@ bool MapGlobalData::LoadCommonEvent() {
     commonEventData = {};
     bool ok = true;
     for (const std::string& name : CommonEventFileNames()) {
-        std::string text = ResourceManager::GetInstance().LoadResourceEditText(Config::COMMON_EVENT_DATA_ROOT + name);
-        std::optional<EventData> event = BinarySerializeOpt::XmlDeserializeFromXmlString<EventData>(text);
+        const std::string path = Config::COMMON_EVENT_DATA_ROOT + name;
+        std::string text = ResourceManager::GetInstance().LoadResourceEditText(path);
+        std::optional<EventData> event = BinarySerializeOpt::XmlDeserializeFromXmlString<EventData>(text, path);
         if (!event) {
             platform::LogError("加载公共事件错误:" + name);
             continue;

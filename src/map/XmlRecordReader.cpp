@@ -93,6 +93,29 @@ bool XmlRecordReader::Parse(std::string_view text, pugi::xml_document& document,
     return true;
 }
 
+void XmlRecordReader::CheckElementDepth(const pugi::xml_document& document) {
+    // A walk without recursion: down to the first child, else on to the next sibling of the
+    // nearest ancestor that has one.
+    size_t depth = 0;
+    pugi::xml_node node = document.first_child();
+    while (node) {
+        if (node.type() == pugi::node_element && node.first_child()) {
+            if (++depth > kMaxElementDepth) {
+                Fail(node, "elements nested deeper than " + std::to_string(kMaxElementDepth) + " levels");
+                return;
+            }
+            node = node.first_child();
+            continue;
+        }
+        while (node && !node.next_sibling()) {
+            node = node.parent();
+            if (node && node.type() == pugi::node_element) --depth;
+            if (node == document) return;
+        }
+        if (node) node = node.next_sibling();
+    }
+}
+
 void XmlRecordReader::FailTooDeep(pugi::xml_node at) {
     Fail(at, "records nested deeper than " + std::to_string(kMaxNestingDepth) + " levels");
 }

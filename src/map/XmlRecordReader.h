@@ -23,6 +23,12 @@ public:
     // call stack, which must not run out. Real content nests under 10 levels (a step inside a
     // condition branch is one level below the branch).
     static constexpr size_t kMaxNestingDepth = 256;
+    // Elements nested deeper, known or not, make the document unreadable: content wrapped in
+    // unknown elements would otherwise load as nothing without a word.
+    static constexpr size_t kMaxElementDepth = 4 * kMaxNestingDepth;
+    // Items a list may hold (far above real content): this, or the item record's own
+    // kMaxListItems (elements of a child map, child maps of a map).
+    static constexpr size_t kMaxListItems = 10000;
 
     // Parses text (UTF-8 with or without a byte-order mark) and reads its root element, which
     // must be named after R, into record. False and error (with the line) on any fault.
@@ -31,6 +37,7 @@ public:
         pugi::xml_document document;
         if (!Parse(text, document, error)) return false;
         XmlRecordReader reader(text);
+        reader.CheckElementDepth(document);
         reader.ReadRoot(document.document_element(), R::kXmlName, [&] { XmlFields(reader, record); });
         error = reader.mError;
         return !reader.Failed();
@@ -76,6 +83,7 @@ public:
         const std::string_view itemName = XmlLoneName<T>();
         for (pugi::xml_node item = FirstElement(node); item && !Failed(); item = NextElement(item)) {
             if (itemName != item.name()) continue;
+            if (!Room<T>(item, name, list->size())) return;
             ReadLoneElement(item, list->emplace_back());
         }
     }
@@ -87,6 +95,7 @@ public:
         list.emplace();
         for (pugi::xml_node item = FirstElement(node); item && !Failed(); item = NextElement(item)) {
             if (Base::kXmlName != item.name()) continue;
+            if (!Room<Base>(item, name, list->size())) return;
             std::string_view typeName = XsiAttribute(item, "type").value();
             const XmlPolyEntry<Base>* entry = XmlPolymorphic<Base>::ByName(typeName);
             if (!entry) {
@@ -127,6 +136,20 @@ private:
     explicit XmlRecordReader(std::string_view text) : mText(text) {}
     static bool Parse(std::string_view text, pugi::xml_document& document, std::string& error);
     void FailTooDeep(pugi::xml_node at);
+    void CheckElementDepth(const pugi::xml_document& document);
+
+    template <typename T>
+    static constexpr size_t ListLimit() {
+        if constexpr (requires { T::kMaxListItems; }) return T::kMaxListItems;
+        else return kMaxListItems;
+    }
+    // False (failed) when a list that holds count items already is full.
+    template <typename T>
+    bool Room(pugi::xml_node item, std::string_view list, size_t count) {
+        if (count < ListLimit<T>()) return true;
+        Fail(item, "more than " + std::to_string(ListLimit<T>()) + " items in " + std::string(list));
+        return false;
+    }
 
     template <typename F>
     void ReadRoot(pugi::xml_node root, std::string_view name, F&& body) {

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <csignal>
 #include <iostream>
 #include <thread>
@@ -74,7 +75,7 @@ bool Application::OpenVideo() {
     IMG_Init(IMG_INIT_PNG);
 
     if (mOptions.headless) {
-        mOffscreen = SDL_CreateRGBSurfaceWithFormat(0, kDesignWidth, kDesignHeight, 32, SDL_PIXELFORMAT_RGBA32);
+        mOffscreen = SDL_CreateRGBSurfaceWithFormat(0, kDesignWidth, kDesignHeight, 32, SDL_PIXELFORMAT_ARGB8888);
         if (mOffscreen) mSdlRenderer = SDL_CreateSoftwareRenderer(mOffscreen);
     } else {
         SDL_DisplayMode mode;
@@ -164,6 +165,10 @@ void Application::PollEvents(float dt) {
                                     static_cast<float>(event.motion.y)});
                 break;
             case SDL_WINDOWEVENT:
+                // Shown again, exposed or resized: the window's picture has to be drawn anew.
+                if (event.window.event == SDL_WINDOWEVENT_EXPOSED || event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
+                    event.window.event == SDL_WINDOWEVENT_SHOWN || event.window.event == SDL_WINDOWEVENT_RESTORED)
+                    mMustDraw = true;
                 if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) DeliverFocus(false);
                 if (event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) DeliverFocus(true);
                 break;
@@ -250,7 +255,7 @@ Json Application::WatchedState() {
     return fields;
 }
 
-void Application::RunFrame(float dt, bool render) {
+bool Application::RunFrame(float dt, bool render) {
     InputJournal& journal = InputJournal::GetInstance();
     journal.SetFrame(mFrameCount);
     if (journal.Replaying()) {
@@ -261,7 +266,7 @@ void Application::RunFrame(float dt, bool render) {
                      (next ? next->dump() : std::string("the end")) + ")");
             mReplayBroken = true;
             RequestQuit();
-            return;
+            return false;
         }
         dt = (*frame)["dt"].get<float>();
         // Paced against the recorded frame times (--replay-speed); 0 runs as fast as it can.
@@ -280,10 +285,29 @@ void Application::RunFrame(float dt, bool render) {
     mGame->Frame(dt);
     if (journal.GetMode() != InputJournal::Mode::Off) journal.CheckState(mFrameCount, WatchedState());
     ++mFrameCount;
+    uint64_t signature = mGame->PictureSignature();
+    bool changed = mMustDraw || signature != mLastSignature;
+    mMustDraw = false;
+    mLastSignature = signature;
+    if (!changed) {
+        ++mSkippedFrames;
+        return false;
+    }
+    ++mDrawnFrames;
     if (render) {
         mGame->Render(*mRenderer);
         if (mWindow) SDL_RenderPresent(mSdlRenderer);
     }
+    return true;
+}
+
+double Application::RealTimePass() {
+    uint64_t now = SDL_GetPerformanceCounter();
+    if (mLastPassCounter == 0) mLastPassCounter = now;
+    float dt = static_cast<float>(static_cast<double>(now - mLastPassCounter) / SDL_GetPerformanceFrequency());
+    mLastPassCounter = now;
+    if (RunFrame(dt, true)) return 0;
+    return std::clamp(static_cast<double>(mGame->SecondsUntilDue()), 0.0, kMaxIdleWait);
 }
 
 bool Application::Screenshot(const std::string& path) {
@@ -291,6 +315,7 @@ bool Application::Screenshot(const std::string& path) {
     mGame->Render(*mRenderer);
     bool ok = mRenderer->SavePng(path);
     if (mWindow) SDL_RenderPresent(mSdlRenderer);
+    mMustDraw = true;  // the next frame is drawn as usual, whatever the screenshot left behind
     return ok;
 }
 
@@ -319,6 +344,7 @@ void Application::RegisterCoreCommands() {
     });
     mAutomation.AddCommand("state", [this](const Json&) { return Json{{"state", mAutomation.State()}}; });
     mAutomation.AddStateField("frame", [this] { return Json(mFrameCount); });
+    mAutomation.AddStateField("frames", [this] { return Json{{"drawn", mDrawnFrames}, {"skipped", mSkippedFrames}}; });
     mAutomation.AddStateField("device_clock_ms", [] { return Json(DeviceClock::GetInstance().NowUtcMs()); });
     mAutomation.AddStateField("log", [this] {
         Json lines = Json::array();
@@ -379,13 +405,18 @@ void Application::RegisterCoreCommands() {
 }
 
 int Application::RunWindowed() {
-    uint64_t last = SDL_GetPerformanceCounter();
     const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
+    // Headless runs and replays (which pace themselves) step without waiting, as fast as before.
+    const bool paced = mWindow && !InputJournal::GetInstance().Replaying();
     while (!mQuit.load()) {
-        uint64_t now = SDL_GetPerformanceCounter();
-        float dt = static_cast<float>((now - last) / frequency);
-        last = now;
-        RunFrame(dt, true);
+        uint64_t start = SDL_GetPerformanceCounter();
+        double idle = RealTimePass();
+        if (!paced) continue;
+        // The frame-rate cap: a present that did not wait for vsync leaves the rest of the period.
+        double spent = static_cast<double>(SDL_GetPerformanceCounter() - start) / frequency;
+        if (spent < 1 / kMaxFrameRate) SDL_Delay(static_cast<Uint32>((1 / kMaxFrameRate - spent) * 1000));
+        // At rest: sleep until input arrives or the next timer falls due (rounded up to whole ms).
+        if (idle > 0) SDL_WaitEventTimeout(nullptr, static_cast<int>(std::ceil(idle * 1000)));
     }
     return 0;
 }

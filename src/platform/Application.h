@@ -43,6 +43,11 @@ public:
     virtual void Start(Application& app) = 0;
     virtual void Frame(float dt) = 0;
     virtual void Render(Renderer& renderer) = 0;
+    // A summary of what Render would draw now (see ui::PictureSignature): a frame whose summary
+    // equals the last drawn one is not drawn again.
+    virtual uint64_t PictureSignature() = 0;
+    // Seconds until the game's next timed logic falls due; a window at rest sleeps until then.
+    virtual float SecondsUntilDue() { return 0; }
     virtual void Pointer(const PointerEvent& /*event*/) {}
     virtual void FocusChanged(bool /*focused*/) {}
     virtual void Key(const KeyEvent& /*event*/) {}
@@ -72,11 +77,27 @@ public:
     // which is hidden between frames: it gets no more of them, but may still save.
     void DeliverFocus(bool focused);
 
+    // One pass of the real-time loop: events, logic over the time since the last pass, and a draw
+    // only when the picture changed (or the window needs it again). Returns how long the caller
+    // may wait for input before the next pass: 0 while the picture moves, else until the game's
+    // next timer, at most kMaxIdleWait. The desktop loop sleeps that long; a browser's own loop
+    // calls this once per animation frame.
+    double RealTimePass();
+    static constexpr double kMaxIdleWait = 0.1;
+    // Where vsync is missing, passes are at most this many a second.
+    static constexpr double kMaxFrameRate = 60;
+
+    // Frames drawn and frames skipped as unchanged. Headless, where nothing is presented, the
+    // same rule counts the frames a window would draw.
+    uint64_t DrawnFrames() const { return mDrawnFrames; }
+    uint64_t SkippedFrames() const { return mSkippedFrames; }
+
 private:
     bool OpenVideo();
     void CloseVideo();
     void RegisterCoreCommands();
-    void RunFrame(float dt, bool render);
+    // Runs one frame's logic; draws (when render) only a changed picture. True when it changed.
+    bool RunFrame(float dt, bool render);
     void PollEvents(float dt);
     void TrackFingers(const SDL_Event& event);
     bool Screenshot(const std::string& path);
@@ -110,6 +131,11 @@ private:
     double mReplaySeconds = 0;  // recorded frame time replayed so far
     int mFailureExitCode = 0;
     uint64_t mFrameCount = 0;
+    uint64_t mDrawnFrames = 0;
+    uint64_t mSkippedFrames = 0;
+    uint64_t mLastSignature = 0;
+    bool mMustDraw = true;  // the first frame, and after the window lost or resized its picture
+    uint64_t mLastPassCounter = 0;
     SDL_Window* mWindow = nullptr;
     SDL_Surface* mOffscreen = nullptr;
     SDL_Renderer* mSdlRenderer = nullptr;

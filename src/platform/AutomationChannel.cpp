@@ -60,14 +60,36 @@ Json AutomationChannel::Handle(const std::string& line) {
     }
 }
 
+bool AutomationChannel::ReadLine(std::istream& in, std::string& line, bool& tooLong) {
+    line.clear();
+    tooLong = false;
+    std::streambuf* buffer = in.rdbuf();
+    bool any = false;
+    for (int c = buffer->sbumpc(); c != std::char_traits<char>::eof(); c = buffer->sbumpc()) {
+        any = true;
+        if (c == '\n') return true;
+        // Past the cap the rest of the line is read and dropped, never stored.
+        if (line.size() < kMaxLineBytes) line.push_back(static_cast<char>(c));
+        else tooLong = true;
+    }
+    in.setstate(std::ios::eofbit);
+    return any;
+}
+
 void AutomationChannel::Serve(std::istream& in, std::ostream& out, const std::function<bool()>& stopRequested,
                               const std::function<Json(const std::string& line)>& handler) {
     std::string line;
-    while (!stopRequested() && std::getline(in, line)) {
-        if (line.find_first_not_of(" \t\r") == std::string::npos) continue;
+    bool tooLong = false;
+    while (!stopRequested() && ReadLine(in, line, tooLong)) {
+        Json answer;
+        if (tooLong) answer = {{"ok", false}, {"error", "line longer than " + std::to_string(kMaxLineBytes) + " bytes"}};
+        else if (line.find_first_not_of(" \t\r") == std::string::npos) answer = {{"ok", false}, {"error", "empty line"}};
+        else answer = handler ? handler(line) : Handle(line);
         // Invalid UTF-8 from a log line must not kill the channel: replace it.
-        out << (handler ? handler(line) : Handle(line)).dump(-1, ' ', false, Json::error_handler_t::replace) << '\n';
+        out << answer.dump(-1, ' ', false, Json::error_handler_t::replace) << '\n';
         out.flush();
+        // A long line's buffer goes back, so that a big input does not stay resident.
+        if (line.capacity() > kKeptLineBytes) std::string().swap(line);
     }
 }
 

@@ -39,10 +39,17 @@ public:
 
     // Reads commands until end of input or until stopRequested() turns true; answers each.
     // handler, when given, stands in for Handle (the recorder wraps it).
+    // Every line gets one answer: an empty line and one longer than kMaxLineBytes an error.
+    static constexpr size_t kMaxLineBytes = 1u << 20;
     void Serve(std::istream& in, std::ostream& out, const std::function<bool()>& stopRequested,
                const std::function<Json(const std::string& line)>& handler = nullptr);
 
 private:
+    static constexpr size_t kKeptLineBytes = 64u << 10;
+    // The next line without its "\n" into line (at most kMaxLineBytes kept; tooLong says more
+    // came); false at the end of input with nothing read.
+    static bool ReadLine(std::istream& in, std::string& line, bool& tooLong);
+
     std::map<std::string, Command> mCommands;
     std::map<std::string, StateField> mStateFields;
 };

@@ -36,19 +36,11 @@ std::optional<ByteBuffer> ReadFileBytes(const std::string& path, size_t offset) 
     return buffer;
 }
 
-std::optional<std::string> ReadFilePrefix(const std::string& path, size_t count) {
-    Descriptor file{::open(path.c_str(), O_RDONLY | O_CLOEXEC)};
-    if (file.fd < 0) return std::nullopt;
-    std::string out(count, '\0');
-    size_t done = 0;
-    while (done < count) {
-        ssize_t got = ::read(file.fd, out.data() + done, count - done);
-        if (got < 0) return std::nullopt;
-        if (got == 0) break;
-        done += static_cast<size_t>(got);
-    }
-    out.resize(done);
-    return out;
+std::optional<FileIdentity> IdentifyFile(const std::string& path) {
+    struct stat info {};
+    if (::stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return std::nullopt;
+    return FileIdentity{static_cast<uint64_t>(info.st_dev), static_cast<uint64_t>(info.st_ino), static_cast<uint64_t>(info.st_size),
+                        static_cast<int64_t>(info.st_mtim.tv_sec) * 1000000000 + info.st_mtim.tv_nsec};
 }
 
 }  // namespace platform

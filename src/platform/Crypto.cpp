@@ -2,7 +2,7 @@
 
 #include <openssl/err.h>
 #include <openssl/evp.h>
-#include <zlib.h>
+#include <libdeflate.h>
 
 #include <climits>
 #include <memory>
@@ -33,18 +33,7 @@ std::array<unsigned char, N> Digest(const EVP_MD* md, std::string_view bytes) {
 }
 }  // namespace
 
-uint32_t Crc32(std::string_view bytes) {
-    uLong crc = crc32(0L, Z_NULL, 0);
-    const auto* data = reinterpret_cast<const Bytef*>(bytes.data());
-    size_t left = bytes.size();
-    while (left > 0) {
-        uInt chunk = left > UINT_MAX ? UINT_MAX : static_cast<uInt>(left);
-        crc = crc32(crc, data, chunk);
-        data += chunk;
-        left -= chunk;
-    }
-    return static_cast<uint32_t>(crc);
-}
+uint32_t Crc32(std::string_view bytes) { return libdeflate_crc32(0, bytes.data(), bytes.size()); }
 
 Sha1Digest Sha1(std::string_view bytes) { return Digest<20>(EVP_sha1(), bytes); }
 

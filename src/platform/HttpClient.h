@@ -47,6 +47,8 @@ public:
     void Poll(std::vector<std::pair<RequestId, HttpResponse>>& finished);
     // Drops a running request; its result is never reported.
     void Abort(RequestId id);
+    // No request in flight (a frame loop at rest may then sleep).
+    bool Idle() const { return mTransfers.empty(); }
     bool IsRunning(RequestId id) const;
 
     // Runs one request to its end, blocking the caller (at most its time-out).

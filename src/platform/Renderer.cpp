@@ -12,7 +12,15 @@ uint64_t gNextRendererId = 1;
 uint64_t gLiveRendererIds[4] = {};  // a process has one or two renderers at a time
 }  // namespace
 
-Renderer::Renderer(SDL_Renderer* native) : mNative(native), mId(gNextRendererId++) {
+Renderer::Renderer(SDL_Renderer* native)
+    : mNative(native), mId(gNextRendererId++), mTextureFormat(SDL_PIXELFORMAT_ARGB8888) {
+    SDL_RendererInfo info;
+    if (native && SDL_GetRendererInfo(native, &info) == 0)
+        for (Uint32 i = 0; i < info.num_texture_formats; ++i)
+            if (!SDL_ISPIXELFORMAT_FOURCC(info.texture_formats[i]) && SDL_ISPIXELFORMAT_ALPHA(info.texture_formats[i])) {
+                mTextureFormat = info.texture_formats[i];
+                break;
+            }
     for (uint64_t& slot : gLiveRendererIds)
         if (slot == 0) {
             slot = mId;

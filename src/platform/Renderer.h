@@ -32,6 +32,9 @@ public:
 
     // For the platform's own drawing code (the UI toolkit); game code never touches SDL.
     SDL_Renderer* Native() const { return mNative; }
+    // The renderer's own first texture format with alpha (ARGB8888 for SDL's software and GL
+    // renderers): pictures made in it are uploaded and blended without a conversion.
+    uint32_t TextureFormat() const { return mTextureFormat; }
 
     // Textures belong to the renderer that made them and die with it; holders of cached
     // textures keep the id and free them only while that renderer still lives.
@@ -41,6 +44,7 @@ public:
 private:
     SDL_Renderer* mNative;
     uint64_t mId;
+    uint32_t mTextureFormat;
 };
 
 }  // namespace platform

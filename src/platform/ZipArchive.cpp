@@ -1,9 +1,11 @@
 #include "platform/ZipArchive.h"
 
 #include <algorithm>
+#include <cstring>
 #include <exception>
 #include <stdexcept>
 
+#include <libdeflate.h>
 #include <zip.h>
 
 namespace platform {
@@ -40,11 +42,41 @@ std::unique_ptr<ZipArchive> ZipArchive::Open(ByteBuffer bytes, std::string& erro
         return nullptr;
     }
     zip_error_fini(&zipError);
+    archive->IndexLocalHeaders();
     return archive;
+}
+
+void ZipArchive::IndexLocalHeaders() {
+    // The writer puts each entry's local header and data right after the one before, sizes in
+    // the header. Any other layout (a data descriptor, a gap, a bad signature) ends the index;
+    // the entries past it are read through libzip.
+    const unsigned char* bytes = mBytes.Data();
+    const size_t size = mBytes.Size();
+    auto u16 = [bytes](size_t at) { return static_cast<uint32_t>(bytes[at] | bytes[at + 1] << 8); };
+    auto u32 = [bytes](size_t at) { return static_cast<uint32_t>(bytes[at] | bytes[at + 1] << 8 | bytes[at + 2] << 16) | uint32_t{bytes[at + 3]} << 24; };
+    size_t at = 0;
+    while (at + 30 <= size && u32(at) == 0x04034b50u && !(u16(at + 6) & 0x8)) {
+        LocalEntry entry{at + 30, u16(at + 26), 0, u32(at + 18), static_cast<uint16_t>(u16(at + 8))};
+        entry.dataOffset = entry.nameOffset + entry.nameLength + u16(at + 28);
+        if (entry.dataOffset > size || entry.compressedSize > size - entry.dataOffset) break;
+        mLocal.push_back(entry);
+        at = entry.dataOffset + entry.compressedSize;
+    }
+}
+
+const unsigned char* ZipArchive::LocalData(size_t index, const std::string& name, uint64_t compressedSize, uint16_t method) const {
+    // Used only where the local header agrees with libzip's directory entry.
+    if (index >= mLocal.size()) return nullptr;
+    const LocalEntry& entry = mLocal[index];
+    if (entry.compressedSize != compressedSize || entry.method != method || entry.nameLength != name.size() ||
+        std::memcmp(mBytes.Data() + entry.nameOffset, name.data(), name.size()) != 0)
+        return nullptr;
+    return mBytes.Data() + entry.dataOffset;
 }
 
 ZipArchive::~ZipArchive() {
     if (mZip) zip_discard(mZip);
+    if (mInflater) libdeflate_free_decompressor(mInflater);
 }
 
 bool ZipArchive::Contains(const std::string& name) const { return zip_name_locate(mZip, name.c_str(), ZIP_FL_ENC_GUESS) >= 0; }
@@ -61,9 +93,10 @@ std::optional<std::string> ZipArchive::Read(const std::string& name, std::string
         error = std::string("cannot stat ") + name + ": " + zip_strerror(mZip);
         return std::nullopt;
     }
-    zip_file_t* file = zip_fopen_index(mZip, static_cast<zip_uint64_t>(index), 0);
-    if (!file) {
-        error = std::string("cannot open ") + name + ": " + zip_strerror(mZip);
+    const bool stored = stat.comp_method == ZIP_CM_STORE, deflated = stat.comp_method == ZIP_CM_DEFLATE;
+    const zip_uint64_t needed = ZIP_STAT_COMP_METHOD | ZIP_STAT_COMP_SIZE | ZIP_STAT_CRC;
+    if ((!stored && !deflated) || (stat.valid & needed) != needed) {
+        error = std::string("cannot open ") + name + ": unsupported compression";
         return std::nullopt;
     }
     // The declared size comes from the file itself: a damaged entry may claim more than the
@@ -72,28 +105,57 @@ std::optional<std::string> ZipArchive::Read(const std::string& name, std::string
     std::string out;
     const zip_uint64_t limit = std::min<zip_uint64_t>(static_cast<zip_uint64_t>(mBytes.Size()) * kMaxExpansion + 1024, kMaxEntryBytes);
     try {
-        if (stat.size > limit) throw std::length_error("beyond the archive");
+        if (stat.size > limit || stat.comp_size > mBytes.Size()) throw std::length_error("beyond the archive");
         out.resize(stat.size);
     } catch (const std::exception&) {
-        zip_fclose(file);
         error = "damaged entry " + name + ": claims " + std::to_string(stat.size) + " bytes";
         return std::nullopt;
     }
-    zip_int64_t got = out.empty() ? 0 : zip_fread(file, out.data(), out.size());
-    bool ok = got == static_cast<zip_int64_t>(out.size());
-    if (!ok) error = std::string("cannot read ") + name + ": " + zip_file_strerror(file);
-    // Nothing may follow the declared bytes: an entry that inflates to more is damaged.
-    char beyond = 0;
-    if (ok && zip_fread(file, &beyond, 1) != 0) {
-        ok = false;
-        error = "damaged entry " + name + ": holds more than the " + std::to_string(stat.size) + " bytes it claims";
+    // The entry's bytes as they are in the archive: in place when the local headers lead to
+    // them, else read through libzip.
+    const unsigned char* raw = LocalData(static_cast<size_t>(index), name, stat.comp_size, stat.comp_method);
+    if (!raw) {
+        zip_file_t* file = zip_fopen_index(mZip, static_cast<zip_uint64_t>(index), ZIP_FL_COMPRESSED);
+        if (!file) {
+            error = std::string("cannot open ") + name + ": " + zip_strerror(mZip);
+            return std::nullopt;
+        }
+        mCompressed.resize(stat.comp_size);
+        zip_int64_t got = stat.comp_size == 0 ? 0 : zip_fread(file, mCompressed.data(), stat.comp_size);
+        bool ok = got == static_cast<zip_int64_t>(stat.comp_size);
+        if (!ok) error = std::string("cannot read ") + name + ": " + zip_file_strerror(file);
+        zip_fclose(file);
+        if (!ok) return std::nullopt;
+        raw = reinterpret_cast<const unsigned char*>(mCompressed.data());
     }
-    // Closing checks the CRC of the whole entry.
-    if (zip_fclose(file) != 0 && ok) {
-        ok = false;
+    if (stored) std::memcpy(out.data(), raw, std::min<zip_uint64_t>(stat.comp_size, stat.size));
+    if (stored && stat.comp_size != stat.size) {
+        // Nothing may follow the declared bytes: an entry that holds more is damaged.
+        error = stat.comp_size > stat.size ? "damaged entry " + name + ": holds more than the " + std::to_string(stat.size) + " bytes it claims"
+                                           : std::string("cannot read ") + name + ": Premature end of file";
+        return std::nullopt;
+    }
+    if (deflated) {
+        if (!mInflater) mInflater = libdeflate_alloc_decompressor();
+        if (!mInflater) {
+            error = std::string("cannot read ") + name + ": out of memory";
+            return std::nullopt;
+        }
+        size_t inflated = 0;
+        libdeflate_result result = libdeflate_deflate_decompress(mInflater, raw, stat.comp_size, out.data(), out.size(), &inflated);
+        if (result == LIBDEFLATE_INSUFFICIENT_SPACE) {
+            error = "damaged entry " + name + ": holds more than the " + std::to_string(stat.size) + " bytes it claims";
+            return std::nullopt;
+        }
+        if (result != LIBDEFLATE_SUCCESS || inflated != out.size()) {
+            error = std::string("cannot read ") + name + ": " + (result == LIBDEFLATE_SUCCESS ? "Premature end of file" : "Zlib error: data error");
+            return std::nullopt;
+        }
+    }
+    if (libdeflate_crc32(0, out.data(), out.size()) != stat.crc) {
         error = "damaged entry " + name;
+        return std::nullopt;
     }
-    if (!ok) return std::nullopt;
     return out;
 }
 

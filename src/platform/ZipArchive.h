@@ -1,7 +1,8 @@
 #pragma once
-// Zip archives held in memory (libzip): the container format of the asset bundles. Reading opens
-// the archive straight from a byte buffer; writing builds one in memory without time stamps, so
-// the same entries always give the same bytes.
+// Zip archives held in memory: the container format of the asset bundles. libzip reads the
+// directory straight from a byte buffer and writes archives in memory without time stamps, so the
+// same entries always give the same bytes. Entries are inflated and checked with libdeflate, whose
+// inflate and CRC-32 measured several times zlib's on the game's bundles (docs/benchmarks.md).
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -13,6 +14,7 @@
 
 struct zip;
 struct zip_source;
+struct libdeflate_decompressor;
 
 namespace platform {
 
@@ -30,14 +32,30 @@ public:
 
     bool Contains(const std::string& name) const;
     // The entry's uncompressed bytes, or nullopt when there is no such entry or it is damaged
-    // (claims more than kMaxEntryBytes, or inflates to more or fewer bytes than it claims).
+    // (claims more than kMaxEntryBytes, inflates to more or fewer bytes than it claims, fails its
+    // CRC-32) or is neither stored nor deflated.
     std::optional<std::string> Read(const std::string& name, std::string& error) const;
     std::vector<std::string> Names() const;
 
 private:
     ZipArchive() = default;
+    // Where the entries' data lie in the buffer, from their local headers.
+    struct LocalEntry {
+        size_t nameOffset;
+        size_t nameLength;
+        size_t dataOffset;
+        uint64_t compressedSize;
+        uint16_t method;
+    };
+    void IndexLocalHeaders();
+    // The entry's compressed bytes in the buffer, or nullptr when the local headers do not say.
+    const unsigned char* LocalData(size_t index, const std::string& name, uint64_t compressedSize, uint16_t method) const;
+
     ByteBuffer mBytes;
+    std::vector<LocalEntry> mLocal;
     zip* mZip = nullptr;
+    mutable libdeflate_decompressor* mInflater = nullptr;  // made at the first deflated entry
+    mutable std::string mCompressed;                       // an entry's bytes read through libzip, reused
 };
 
 class ZipWriter {

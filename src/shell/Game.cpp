@@ -6,12 +6,16 @@
 #include "platform/AppPaths.h"
 #include "platform/DeploymentSettings.h"
 #include "platform/FileSystem.h"
+#include "platform/HttpClient.h"
 #include "platform/InputJournal.h"
 #include "platform/Log.h"
 #include "platform/Preferences.h"
 #include "platform/Random.h"
 #include "platform/SaveJournal.h"
 #include "platform/audio/AudioDevice.h"
+#include "platform/tween/TweenManager.h"
+#include "platform/ui/PictureSignature.h"
+#include "shell/SchedulerManager.h"
 #include "shell/Config.h"
 #include "shell/WorldTimeManager.h"
 
@@ -88,6 +92,16 @@ void Game::Frame(float dt) {
 void Game::Render(platform::Renderer& renderer) {
     renderer.Clear(kBackground);
     mUi.Render(renderer);
+}
+
+uint64_t Game::PictureSignature() { return platform::ui::PictureSignature::Of(mUi.Root()); }
+
+float Game::SecondsUntilDue() {
+    // A playing tween moves the picture on the next frame, even one still waiting out its delay.
+    if (platform::tween::TweenManager::GetInstance().Count() > 0) return 0;
+    // Work polled every frame: a scene's steps, requests in flight.
+    if (WorksPerFrame() || !platform::HttpClient::GetInstance().Idle()) return 0;
+    return SchedulerManager::GetInstance().SecondsUntilNextDue();
 }
 
 void Game::Pointer(const platform::PointerEvent& event) { mUi.Pointer(event); }

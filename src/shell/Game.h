@@ -35,6 +35,8 @@ public:
     void Start(platform::Application& app) override;
     void Frame(float dt) override;
     void Render(platform::Renderer& renderer) override;
+    uint64_t PictureSignature() override;
+    float SecondsUntilDue() override;
     bool WorksPerFrame() const override { return mScenes.CurrentWorksPerFrame(); }
     void Pointer(const platform::PointerEvent& event) override;
     void Stop() override;

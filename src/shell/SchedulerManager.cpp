@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <limits>
 
 #include "platform/Log.h"
 
@@ -70,6 +71,14 @@ std::optional<float> SchedulerManager::TimeLeft(const Callback& callback) const 
 
 size_t SchedulerManager::Count() const {
     return static_cast<size_t>(std::count_if(schedulerList.begin(), schedulerList.end(), [](const Entry& e) { return e.alive; }));
+}
+
+float SchedulerManager::SecondsUntilNextDue() const {
+    float next = std::numeric_limits<float>::max();
+    for (const Entry& entry : schedulerList)
+        if (entry.alive && entry.item.mIntervalTime > 0)
+            next = std::min(next, std::max(0.0f, entry.item.mIntervalTime - entry.item.mTime));
+    return next;
 }
 
 void SchedulerManager::Update(float dt) {

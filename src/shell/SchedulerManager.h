@@ -35,6 +35,9 @@ public:
     void Update(float dt);
     // The dt of the running (or last) pass: the frame time every-frame timers advance by.
     float FrameTime() const { return mFrameTime; }
+    // Seconds until the first timer with an interval falls due (every-frame timers advance by
+    // whatever time passed and are left out); a large number when there is none.
+    float SecondsUntilNextDue() const;
 
 private:
     SchedulerManager() = default;

@@ -7,6 +7,7 @@
 #include "content/ResourceManager.h"
 #include "data/StaticDataManager.h"
 #include "map/MapDataManager.h"
+#include "platform/FrameBudget.h"
 #include "platform/Log.h"
 #include "platform/ui/Node.h"
 #include "platform/ui/Text.h"
@@ -17,6 +18,9 @@
 #include "ui/ProgressBarComponent.h"
 
 namespace {
+
+// The preload's share of a frame: at 60 frames a second half of the frame stays for drawing.
+constexpr double kPreloadBudgetSeconds = 0.008;
 
 std::string LabelText(const platform::ui::Node* node) {
     const auto* text = node ? node->GetText() : nullptr;
@@ -146,11 +150,16 @@ void LoadingScene::RunStep() {
             [[fallthrough]];
         case Step::Preloading:
             if (loadedCount < preloadList.size()) {
-                ResourceManager::GetInstance().PreloadRes(preloadList[loadedCount]);
-                ++loadedCount;
+                // As many resources as fit in the frame's budget, at least one, so that the bar
+                // moves on every frame and the screen keeps drawing.
+                platform::FrameBudget budget("preload", kPreloadBudgetSeconds);
+                size_t done = 0;
+                for (; loadedCount < preloadList.size() && budget.More(done); ++done, ++loadedCount)
+                    ResourceManager::GetInstance().PreloadRes(preloadList[loadedCount]);
+                budget.Done(done);
                 // In double: in float, k / n * 0.95 can fall just below a whole percent (21 of 133 showed 14%).
                 UpdatePercent(static_cast<float>(static_cast<double>(loadedCount) * 0.95 / static_cast<double>(preloadList.size())));
-                return;  // one resource per frame
+                return;
             }
             SetStatus("加载配置");
             if (!StaticDataManager::GetInstance().Init()) {
@@ -170,6 +179,7 @@ void LoadingScene::RunStep() {
             return;
         case Step::EnterMap:
             SetStatus("正在进入地图");
+            AssetBundleManager::GetInstance().DropReadBytes();
             mStep = Step::Done;
             Game::Current().Scenes().LoadSceneAsync("MainScene");
             return;

@@ -1,6 +1,7 @@
 #pragma once
 // The loading screen: runs the version check, then the enter-game sequence (world clock, bundle
-// index, one preload per frame, static tables, global map data) and switches to the main scene.
+// index, the preload of as many resources a frame as fit in 8 ms, static tables, global map data)
+// and switches to the main scene.
 // A failed step (a returned failure or an error thrown) leaves the status line and percentage
 // where they were and shows what failed, with a button to try again. Content that cannot be read
 // is first fetched again and the steps from the bundle index retried once.

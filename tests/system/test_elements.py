@@ -49,6 +49,10 @@ class Play:
     def properties(self):
         return self.state()["player"]["properties"]
 
+    def wait_for_ad(self):
+        """Steps until the rewarded advertisement has loaded (1.5 s after the start)."""
+        assert self.game.step(200, until=("ads.rewarded.state", "loaded"))["reached"]
+
     def tap(self, element_id, frames=1):
         self.game.send("play_tap", element=element_id)
         self.game.step(frames)
@@ -247,6 +251,7 @@ def offer_texts(play):
 def test_advertisement_offered_cancelled_then_watched_at_a_spot(ctx):
     play = Play(ctx)
     try:
+        play.wait_for_ad()
         gold = play.properties()["GOLD"]
         play.tap("ad_gift", frames=2)
         texts = offer_texts(play)  # asked first, naming the reward (r_gift: gold 50, food 20)
@@ -296,6 +301,7 @@ def test_advertisement_offered_cancelled_then_watched_at_a_spot(ctx):
 def test_advertisement_outcome_after_the_spot_is_gone_is_dropped(ctx):
     play = Play(ctx)
     try:
+        play.wait_for_ad()
         play.tap("ad_gift", frames=2)
         play.game.send("ui_press", dialog=OFFER, parameter="Watch")
         play.game.step(2)

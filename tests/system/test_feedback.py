@@ -108,6 +108,7 @@ def test_the_advertising_offer_and_the_cool_down_look_are_drawn(ctx):
     from test_elements import OFFER, Play, offer_texts
     play = Play(ctx)
     try:
+        play.wait_for_ad()
         play.tap("ad_gift", frames=2)
         assert offer_texts(play)
         screenshot(ctx, play.game, "ad_offer")

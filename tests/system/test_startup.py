@@ -1,6 +1,5 @@
 """The whole start-up of the real binary: loading screen, version check, enter-game sequence, main
 scene; headless and in a real window under Xvfb; and a failed start that the player can retry."""
-import math
 import os
 import shutil
 import subprocess
@@ -57,11 +56,9 @@ def check_sequence(seen):
     statuses = [s for i, (s, _) in enumerate(seen) if i == 0 or seen[i - 1][0] != s]
     assert [s for s in statuses if s in STATUS_LINES] == STATUS_LINES, statuses
     loading = [int(p.rstrip("%")) for s, p in seen if s == "资源加载中"]
-    # One preload per frame: frame k of n shows trunc(k / n * 95).
-    count = len(loading)
-    assert count > 10, loading
-    expected = [math.trunc(k / count * 0.95 * 100 + 1e-4) for k in range(1, count + 1)]
-    assert loading == expected, (loading, expected)
+    # Each frame preloads what fits in its time budget: the bar only moves forward, to 95.
+    assert loading and loading[-1] == 95, loading
+    assert loading == sorted(loading), loading
     after = [p for s, p in seen if s in ("加载配置", "正在进入地图")]
     assert after[0] == "98%" and after[-1] == "100%", after
 
@@ -126,3 +123,20 @@ def test_failed_start_shows_why_and_retries(ctx):
         game.send("ui_press", dialog="LoadingScene", parameter="retry")
         run_to_main_scene(game)
         assert game.state()["scene"] == "MainScene"
+
+
+def test_the_main_screen_at_rest_draws_no_frames(ctx):
+    with ntp_server() as ntp, Game(ctx.binary, env={"TAPMARCH_NTP_SERVER_URL": "127.0.0.1:%d" % ntp.port}) as game:
+        run_to_main_scene(game)
+        game.step(120)  # the opening moves settle
+        before = game.state()["frames"]
+        game.step(300)
+        rest = game.state()["frames"]
+        assert rest["drawn"] == before["drawn"], (before, rest)
+        assert rest["skipped"] == before["skipped"] + 300, (before, rest)
+        # A tap changes the picture (here it ends the opening story's aside): that frame is drawn.
+        button = next(n for n in game.send("ui_nodes")["nodes"] if n.get("button") == "Settings")
+        x, y, w, h = button["rect"]
+        game.send("pointer", x=x + w / 2, y=y + h / 2)
+        game.step(1)
+        assert game.state()["frames"]["drawn"] == rest["drawn"] + 1

@@ -195,14 +195,14 @@ RectF PlaceTextPicture(const Text& label, RectF rect, Vec2 pictureSize, Vec2 sca
     return {x, y, w, h};
 }
 
-SDL_Surface* RenderTextSurface(const Text& label, int width) {
+SDL_Surface* RenderTextSurface(const Text& label, int width, uint32_t format) {
     std::vector<TextRun> runs = ParseRichText(label.GetText(), label.color, label.fontSize, label.richText, label.maxVisibleUnits);
     if (runs.empty()) return nullptr;
     std::vector<TextLine> lines = LayoutText(runs, label.fontSize, label.wrap, width);
     int surfaceWidth = 0, surfaceHeight = 0;
     PictureSize(label, lines, width, surfaceWidth, surfaceHeight);
     if (surfaceWidth <= 0 || surfaceHeight <= 0) return nullptr;
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, surfaceWidth, surfaceHeight, 32, SDL_PIXELFORMAT_RGBA32);
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, surfaceWidth, surfaceHeight, 32, format);
     if (!surface) return nullptr;
     SDL_FillRect(surface, nullptr, 0);
     int y = 0;

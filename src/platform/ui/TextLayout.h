@@ -2,6 +2,7 @@
 // Lays a label's runs out in lines (wrapping at the width: between words of Latin text, between
 // any two characters of Chinese text, never before closing punctuation; "\n" always breaks) and
 // draws them into one surface.
+#include <cstdint>
 #include <vector>
 
 #include "platform/ui/RichText.h"
@@ -34,7 +35,8 @@ Vec2 TextPictureSize(const Text& text, int width);
 // fitting label is drawn smaller to the node's width, then placed by its alignment.
 RectF PlaceTextPicture(const Text& text, RectF rect, Vec2 pictureSize, Vec2 scale);
 // The label's picture: width is the node's width (the surface is at least that wide when the
-// text wraps, so alignment is inside the node). nullptr for an empty text or without a font.
-SDL_Surface* RenderTextSurface(const Text& text, int width);
+// text wraps, so alignment is inside the node), in the 32-bit pixel format given (the renderer's).
+// nullptr for an empty text or without a font.
+SDL_Surface* RenderTextSurface(const Text& text, int width, uint32_t format);
 
 }  // namespace platform::ui

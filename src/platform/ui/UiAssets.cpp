@@ -64,7 +64,7 @@ std::string UiAssets::LoadText(const std::string& path) {
 void RegisterUiDecoders() {
     auto& decoders = AssetDecoders::GetInstance();
     decoders.Register(AssetKind::Sprite, [](const std::string& name, std::string_view bytes) -> std::unique_ptr<LoadedAsset> {
-        return Sprite::Decode(name, bytes);
+        return Sprite::Defer(name, bytes);
     });
     decoders.Register(AssetKind::DialogTemplate,
                       [](const std::string& name, std::string_view bytes) -> std::unique_ptr<LoadedAsset> {

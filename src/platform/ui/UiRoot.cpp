@@ -74,7 +74,7 @@ void DrawFill(Renderer& renderer, Image& image, const SDL_FRect& dest, float alp
     const Color& f = image.fillColor;
     SDL_Texture* texture = image.fillTexture.Current(renderer);
     if (!texture || image.fillWidth != w || image.fillHeight != h || f.r != c.r || f.g != c.g || f.b != c.b || f.a != c.a) {
-        SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
+        SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, renderer.TextureFormat());
         if (!surface) return;
         SDL_FillRect(surface, nullptr, SDL_MapRGBA(surface->format, c.r, c.g, c.b, c.a));
         texture = image.fillTexture.Replace(renderer, surface);
@@ -160,8 +160,13 @@ void UiRoot::DrawNode(Renderer& renderer, Node& node, const WorldTransform& pare
             dest.h *= fill;
         }
         if (sprite && dest.w > 0 && dest.h > 0) {
-            if (SDL_Texture* texture = sprite->Texture(renderer)) {
+            // The whole image drawn much smaller than its size comes from a copy of the drawn size.
+            bool whole = image->sourceRect.w <= 0 && image->fillMethod == FillMethod::None && !image->tiled;
+            int drawnW = static_cast<int>(std::lround(dest.w)), drawnH = static_cast<int>(std::lround(dest.h));
+            SDL_Texture* texture = whole ? sprite->TextureForSize(renderer, drawnW, drawnH) : sprite->Texture(renderer);
+            if (texture) {
                 SDL_Rect source{0, 0, sprite->Width(), sprite->Height()};
+                if (whole) SDL_QueryTexture(texture, nullptr, nullptr, &source.w, &source.h);
                 if (image->sourceRect.w > 0)
                     source = {static_cast<int>(image->sourceRect.x), static_cast<int>(image->sourceRect.y),
                               static_cast<int>(image->sourceRect.w), static_cast<int>(image->sourceRect.h)};
@@ -189,7 +194,7 @@ void UiRoot::DrawNode(Renderer& renderer, Node& node, const WorldTransform& pare
         // renderer; a label that shows nothing has no picture and needs none.
         bool otherRenderer = text->textureWidth > 0 && !text->texture.Current(renderer);
         if (!text->CacheMatches(width) || otherRenderer) {
-            SDL_Surface* surface = RenderTextSurface(*text, width);
+            SDL_Surface* surface = RenderTextSurface(*text, width, renderer.TextureFormat());
             text->texture.Replace(renderer, surface);
             text->textureWidth = surface ? surface->w : 0;
             text->textureHeight = surface ? surface->h : 0;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 
 #include "DataTestSupport.h"
@@ -32,6 +33,13 @@ const std::map<std::string, std::string> kEmptyTables = {
     {"Worker", "id,describe,workerNum\r\n编号,说明,工人数"},
     {"MapLook", "id,describe,look,ground,filler,bgm\r\n地图编号,说明,外观,地面图,填充块图,默认音乐"},
 };
+
+// The warnings of a load other than those for the tables a test leaves without rows.
+std::vector<std::string> WarningsBesideEmptyTables(const LogCapture& log) {
+    std::vector<std::string> warnings = log.Texts(platform::LogLevel::Warning);
+    std::erase_if(warnings, [](const std::string& w) { return w.starts_with("表没有数据行"); });
+    return warnings;
+}
 
 class StaticDataTest : public ::testing::Test {
 protected:
@@ -105,8 +113,7 @@ TEST_F(StaticDataTest, TextRowsWithoutChineseOrRepeatedAreSkippedWithWarnings) {
     std::string texts = Table("texts", {"t1,金币,金幣,金貨,vàng,gold", "t2,,x,x,x,x", "t3,金币,x,x,x,coins"});
     LogCapture log;
     ASSERT_TRUE(Load({{"texts", texts.c_str()}}));
-    EXPECT_EQ(log.Texts(platform::LogLevel::Warning),
-              (std::vector<std::string>{"中文文本不存在，行数:1", "文本中文字段重复:金币"}));
+    EXPECT_EQ(WarningsBesideEmptyTables(log), (std::vector<std::string>{"中文文本不存在，行数:1", "文本中文字段重复:金币"}));
     EXPECT_EQ(StaticDataInterface::TextInfo().GetAllData().size(), 1u);
     EXPECT_EQ(StaticDataInterface::TextInfo().GetData("金币")->EN, "gold");  // the first row stays
 }
@@ -186,7 +193,7 @@ TEST_F(StaticDataTest, MapLooksFallBackToTheVillageAndWarnOnBadRows) {
     LogCapture log;
     ASSERT_TRUE(Load({{"SoundRes", sound.c_str()}, {"MapLook", looks.c_str()}}));
     const std::string table = "静态表 Assets/Game/Csv/MapLook.csv: ";
-    EXPECT_EQ(log.Texts(platform::LogLevel::Warning),
+    EXPECT_EQ(WarningsBesideEmptyTables(log),
               (std::vector<std::string>{table + "m3: ground 为空，该行不用",
                                         table + "m4: bgm bgm_none 不在SoundRes中，该地图用默认音乐",
                                         table + "m5: filler 为空，该行不用"}));
@@ -200,7 +207,7 @@ TEST_F(StaticDataTest, MapLooksWithoutAVillageRowWarnAndLeaveOtherMapsAlone) {
     std::string looks = Table("MapLook", {"m2,城,city,g_city,f_city,"});
     LogCapture log;
     ASSERT_TRUE(Load({{"MapLook", looks.c_str()}}));
-    EXPECT_EQ(log.Texts(platform::LogLevel::Warning),
+    EXPECT_EQ(WarningsBesideEmptyTables(log),
               std::vector<std::string>{"静态表 Assets/Game/Csv/MapLook.csv: 没有 look 为 village 的行，未列出的地图保留模板的地面"});
     EXPECT_EQ(StaticDataInterface::MapLookInfo().GetLook("m1"), nullptr);
     EXPECT_NE(StaticDataInterface::MapLookInfo().GetLook("m2"), nullptr);
@@ -221,6 +228,19 @@ TEST_F(StaticDataTest, MissingFileGivesAnEmptyTableAndLoadingGoesOn) {
     ASSERT_TRUE(Load({{"Prop", nullptr}, {"Worker", worker.c_str()}}));
     EXPECT_TRUE(StaticDataInterface::PropInfo().GetAllData().empty());
     EXPECT_NE(StaticDataInterface::workerInfo().GetFirstData(), nullptr);
+}
+
+// Tables without a data row load, with a warning naming the file: a header alone, or an empty file.
+TEST_F(StaticDataTest, ATableWithoutRowsLoadsWithAWarningNamingItsFile) {
+    std::string worker = Table("Worker", {"1,一人,1"});
+    LogCapture log;
+    ASSERT_TRUE(Load({{"Reward", ""}, {"Worker", worker.c_str()}}));
+    auto warned = [&log](const std::string& table) {
+        auto texts = log.Texts(platform::LogLevel::Warning);
+        return std::count(texts.begin(), texts.end(), "表没有数据行: Assets/Game/Csv/" + table + ".csv") == 1;
+    };
+    for (const char* table : {"Reward", "texts", "Prop"}) EXPECT_TRUE(warned(table)) << table;
+    EXPECT_FALSE(warned("Worker"));
 }
 
 struct FailureCase {

@@ -243,6 +243,17 @@ TEST_F(EventExecManagerTest, AnEndlessGotoLoopIsEndedAndTheQueueGoesOn) {
     EXPECT_EQ(env.allFinished, 2);
 }
 
+// A loop that waits on every pass (here a delay of no time, one frame) and grants something each
+// time is ended after its jumps run out, not left to grant for ever.
+TEST_F(EventExecManagerTest, ALoopThatWaitsOnEveryPassEndsAfterItsJumpsRunOut) {
+    env.Run("grant", Tag("1", "t") + AddParameter("2", 1, 1) + Delay("3", "0") + Goto("4", "t"));
+    for (int frame = 0; frame < EventExecutor::kMaxGotosPerRun + 10; ++frame) env.Step(0.0f);
+    EXPECT_EQ(env.Parameter(1), static_cast<float>(EventExecutor::kMaxGotosPerRun + 1));
+    ASSERT_EQ(log.Count(LogLevel::Error), 1u);
+    EXPECT_NE(log.Texts(LogLevel::Error)[0].find("grant"), std::string::npos);
+    EXPECT_EQ(env.allFinished, 1);
+}
+
 TEST_F(EventExecManagerTest, AWaitThatNobodyCanAnswerIsEndedAfterTenMinutes) {
     env.widgets.autoAnswer = false;
     env.Run("stuck", Talk("1", "A") + Talk("2", "never"));

@@ -274,10 +274,23 @@ std::string NestedBranches(size_t levels) {
 // as unreadable instead of overflowing the stack; nesting that real content could reach reads.
 TEST(MapDataFile, DeepNestingIsRefusedNotACrash) {
     LogCapture log;
-    EXPECT_FALSE(BinarySerializeOpt::XmlDeserializeFromXmlString<EventData>(NestedBranches(15000)));
+    EXPECT_FALSE(BinarySerializeOpt::XmlDeserializeFromXmlString<EventData>(NestedBranches(300)));
     auto warnings = log.Texts(platform::LogLevel::Warning);
     ASSERT_EQ(warnings.size(), 1u);
     EXPECT_EQ(warnings[0].rfind("无法反序列化records nested deeper than 256 levels at line ", 0), 0u) << warnings[0];
+    // Far deeper, and deep in elements the reader does not know (content wrapped in them would
+    // otherwise read as nothing): refused for the elements' depth alone, with the file named.
+    std::string unknown;
+    for (int i = 0; i < 100000; ++i) unknown += "<x>";
+    for (int i = 0; i < 100000; ++i) unknown += "</x>";
+    for (const std::string& text : {NestedBranches(15000), EventWithStep(unknown)}) {
+        log.lines.clear();
+        EXPECT_FALSE(BinarySerializeOpt::XmlDeserializeFromXmlString<EventData>(text, "Assets/Game/CommonEvent/deep.xml"));
+        warnings = log.Texts(platform::LogLevel::Warning);
+        ASSERT_EQ(warnings.size(), 1u);
+        EXPECT_EQ(warnings[0].rfind("无法反序列化Assets/Game/CommonEvent/deep.xml: elements nested deeper than 1024 levels at line ", 0), 0u)
+            << warnings[0];
+    }
 
     auto event = BinarySerializeOpt::XmlDeserializeFromXmlString<EventData>(NestedBranches(250));
     ASSERT_TRUE(event);
@@ -287,6 +300,43 @@ TEST(MapDataFile, DeepNestingIsRefusedNotACrash) {
         list = branch ? &branch->eventsTrue : nullptr;
     }
     EXPECT_EQ(depth, 250u);
+}
+
+// Lists longer than their limits are refused as a whole, naming the list: elements of a child map,
+// child maps of a map, items of an event. A list at its limit reads.
+TEST(MapDataFile, ListsBeyondTheirLimitsAreRefused) {
+    auto repeat = [](const std::string& item, size_t count) {
+        std::string out;
+        for (size_t i = 0; i < count; ++i) out += item;
+        return out;
+    };
+    auto mapWith = [](const std::string& childs) {
+        return "<MapData xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\"><id>m</id><childs>" + childs + "</childs></MapData>";
+    };
+    const std::string element = "<ElementDataBase><type>NONE</type></ElementDataBase>";
+    const std::string child = "<ChildMapData><id>1</id></ChildMapData>";
+    const std::string talk = "<EventItemBase xsi:type=\"EventItemTag\"><type>TAG</type></EventItemBase>";
+    const std::string elements2000 = "<ChildMapData><id>1</id><elements>" + repeat(element, 2000) + "</elements></ChildMapData>";
+    EXPECT_TRUE(BinarySerializeOpt::XmlDeserializeFromXmlString<MapData>(mapWith(elements2000)));
+    EXPECT_TRUE(BinarySerializeOpt::XmlDeserializeFromXmlString<MapData>(mapWith(repeat(child, 1000))));
+    struct Case {
+        std::string text;
+        std::string error;
+    };
+    const Case cases[] = {
+        {mapWith("<ChildMapData><id>1</id><elements>" + repeat(element, 2001) + "</elements></ChildMapData>"), "more than 2000 items in elements"},
+        {mapWith(repeat(child, 1001)), "more than 1000 items in childs"},
+        {"<MapData xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\"><id>m</id><eventDataList><EventData><events>" +
+             repeat(talk, 10001) + "</events></EventData></eventDataList></MapData>",
+         "more than 10000 items in events"},
+    };
+    for (const Case& c : cases) {
+        LogCapture log;
+        EXPECT_FALSE(BinarySerializeOpt::XmlDeserializeFromXmlString<MapData>(c.text, "Assets/Game/MapData/m.xml")) << c.error;
+        auto warnings = log.Texts(platform::LogLevel::Warning);
+        ASSERT_EQ(warnings.size(), 1u) << c.error;
+        EXPECT_EQ(warnings[0].rfind("无法反序列化Assets/Game/MapData/m.xml: " + c.error + " at line ", 0), 0u) << warnings[0];
+    }
 }
 
 TEST(MapDataFile, SchemaNumberAndBooleanForms) {
