@@ -5,6 +5,8 @@
 std::string LintMessage::Line() const {
     std::string line = file + ": " + (severity == LintSeverity::Error ? "error: " : "warning: ") + text;
     if (!where.empty()) line += " (" + where + ")";
+    // One problem, one line: a quoted text's line breaks are written as \n.
+    for (size_t at = line.find('\n'); at != std::string::npos; at = line.find('\n', at + 2)) line.replace(at, 1, "\\n");
     return line;
 }
 

@@ -92,7 +92,7 @@ framed "$TMP/hedge.png" "$UI/look_village_filler.png" \
                       'printf "circle %d,%d %d,%d ", S ? 149 : 6, P + 6, S ? 152 : 9, P + 6')" \
   -fill none -stroke '#0f1e0b' -strokewidth 2 -draw 'rectangle 1,1 158,158'
 
-# --- city: paved flagstones in courses; the filler a city wall with its battlement.
+# --- city: paved flagstones in courses; the filler the roofs of the city inside its walls.
 noise "$TMP/c.png" 256 41 10 '#a89c86' '#c7bca5'
 convert "$TMP/c.png" -fill none -stroke '#7d715f' -strokewidth 2 \
   -draw "$(awk 'BEGIN { for (r = 0; r < 8; r++) { y = r * 32; printf "line 0,%d 256,%d ", y, y;
@@ -100,14 +100,23 @@ convert "$TMP/c.png" -fill none -stroke '#7d715f' -strokewidth 2 \
   -stroke '#968a76' -strokewidth 1 -draw "$(scatter 42 10 256 'printf "line %.1f,%.1f %.1f,%.1f ", X, Y, X + 5 + a * 6, Y + 3 - b * 6')" \
   -stroke none -fill '#7f8f5a' -draw "$(scatter 43 8 256 'R = 1.5 + a; '"$CIRCLE")" \
   $PNG "$UI/look_city_ground.png"
-# Courses of 32 x 16 bricks, each a shade of its own, with mortar between.
+# Inside the walls, the city's roofs seen from above: houses of 60 x 60 in staggered rows, each
+# a shade of grey (one in four temple red), with channels of tiles, a ridge and dark alleys between them.
 awk -v seed=51 'function rnd() { seed = (seed * 16807) % 2147483647; return seed / 2147483647 }
-  BEGIN { split("#8a6a52 #9a775c #7e5f49 #a3826a #8f7058", shade, " ");
-    for (r = 0; r < 8; r++) for (k = 0; k < 4; k++) { x = k * 32 + (r % 2) * 16; y = r * 16;
-      printf "-fill \"%s\" -draw \"rectangle %d,%d %d,%d rectangle %d,%d %d,%d\"\n", shade[int(rnd() * 5) + 1],
-        x + 1, y + 1, x + 30, y + 14, x - 127, y + 1, x - 98, y + 14 } }' \
-  > "$TMP/bricks.txt"
-eval "convert -size 128x128 xc:'#4e4136' $(tr '\n' ' ' < "$TMP/bricks.txt") -depth 8 '$TMP/bricks.png'"
+  function house(x, y, shade) {
+    printf "-fill \"%s\" -draw \"rectangle %d,%d %d,%d\"\n", shade, x + 2, y + 2, x + 61, y + 61
+    printf "-fill \"#00000038\" -draw \""
+    for (i = 0; i < 10; i++) printf "rectangle %d,%d %d,%d ", x + 5 + i * 6, y + 4, x + 6 + i * 6, y + 59
+    printf "\"\n-fill \"#ffffff22\" -draw \""
+    for (i = 0; i < 10; i++) printf "rectangle %d,%d %d,%d ", x + 3 + i * 6, y + 4, x + 3 + i * 6, y + 59
+    printf "\"\n-fill \"#2b2f36\" -draw \"rectangle %d,%d %d,%d rectangle %d,%d %d,%d rectangle %d,%d %d,%d\"\n",
+      x + 2, y + 29, x + 61, y + 34, x + 2, y + 2, x + 61, y + 4, x + 2, y + 59, x + 61, y + 61
+  }
+  BEGIN { split("#5d6470 #4f5866 #68727f #7a4034", shade, " ");
+    for (r = 0; r < 2; r++) for (k = 0; k < 2; k++) { x = k * 64 + (r % 2) * 32; y = r * 64;
+      c = shade[k == 1 && r == 0 ? 4 : int(rnd() * 3) + 1]; house(x, y, c); if (r % 2) house(x - 128, y, c) } }' \
+  > "$TMP/roofs.txt"
+eval "convert -size 128x128 xc:'#3a332c' $(tr '\n' ' ' < "$TMP/roofs.txt") -alpha off -depth 8 '$TMP/bricks.png'"
 # The wall's rim: the coping of its battlement, merlons and crenels, and its shadow.
 framed "$TMP/bricks.png" "$UI/look_city_filler.png" \
   -fill none -stroke '#ad9f88' -strokewidth 32 -draw 'rectangle 0,0 159,159' \
