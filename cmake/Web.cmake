@@ -25,10 +25,11 @@ tapmarch_web_target(PkgConfig::SDL2 ${P}/lib/libSDL2_ttf.a ${P}/lib/libSDL2_imag
 set_target_properties(PkgConfig::SDL2 PROPERTIES INTERFACE_INCLUDE_DIRECTORIES ${P}/include/SDL2)
 tapmarch_web_target(PkgConfig::PUGIXML ${P}/lib/libpugixml.a)
 tapmarch_web_target(PkgConfig::LIBZIP ${P}/lib/libzip.a ${P}/lib/libz.a)
+tapmarch_web_target(PkgConfig::LIBDEFLATE ${P}/lib/libdeflate.a)
 tapmarch_web_target(OpenSSL::Crypto ${P}/lib/libcrypto.a)
 tapmarch_web_target(ZLIB::ZLIB ${P}/lib/libz.a)
 tapmarch_web_target(nlohmann_json::nlohmann_json)
-foreach(target PkgConfig::PUGIXML PkgConfig::LIBZIP OpenSSL::Crypto ZLIB::ZLIB nlohmann_json::nlohmann_json)
+foreach(target PkgConfig::PUGIXML PkgConfig::LIBZIP PkgConfig::LIBDEFLATE OpenSSL::Crypto ZLIB::ZLIB nlohmann_json::nlohmann_json)
   set_target_properties(${target} PROPERTIES INTERFACE_INCLUDE_DIRECTORIES ${P}/include)
 endforeach()
 # No fontconfig (the page ships its font), no libcurl (fetch), no threads (see docs/web.md).

@@ -4,7 +4,8 @@ reference of the same run, with the ratio and the goal.
 
     bench/scripts/ratios.py [row ...] [--build=build-release] [--min-time=0.5]
 
-Rows: bundles, draw, ui, mapload (default: all).
+Rows: bundles, draw, ui, mapload (default: all). Times are CPU times of the benchmark thread, which
+another load on the machine stretches less than wall times.
 """
 import json
 import os
@@ -38,7 +39,7 @@ def value(bench, per_second):
     if per_second:
         return bench["bytes_per_second"] / 2**30
     scale = {"ns": 1e-6, "us": 1e-3, "ms": 1.0, "s": 1e3}[bench["time_unit"]]
-    return bench["real_time"] * scale
+    return bench["cpu_time"] * scale
 
 
 def main():

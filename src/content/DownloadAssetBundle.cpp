@@ -28,7 +28,8 @@ void DownloadAssetBundle::Download(std::function<void()> callback, std::function
                 platform::LogError("Download Error" + response.errorText);
             } else {
                 m_FileLength = m_CurrentLength = static_cast<int64_t>(response.body.size());
-                if (!FileTool::CreateFile(m_SaveFilePath, response.body)) platform::LogError("cannot write " + m_SaveFilePath);
+                m_WriteFailed = !FileTool::CreateFile(m_SaveFilePath, response.body);
+                if (m_WriteFailed) platform::LogError("cannot write " + m_SaveFilePath);
                 else if (callback) callback();
             }
             if (finished) finished();

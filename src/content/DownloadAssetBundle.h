@@ -24,6 +24,7 @@ public:
     int64_t m_FileLength = 0;
     int64_t m_CurrentLength = 0;
     bool m_StartDownload = false;
+    bool m_WriteFailed = false;  // the file arrived but could not be stored
 };
 
 // The fetcher of bundle files: GET with a 30-second time-out, the whole body written over the

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cmath>
+#include <filesystem>
 #include <sstream>
 
 #include "content/AssetBundleManager.h"
@@ -214,7 +216,9 @@ void HotFixChecker::FetchWorkList() {
 
 void HotFixChecker::OnFetched(bool success) {
     if (!success) {
-        Finish(false, "资源更新失败，请检查网络后重新启动游戏");
+        if (mPackageDamaged) Finish(false, "安装包已损坏，请重新安装游戏");
+        else if (mStorageFailed) Finish(false, "资源保存失败，请检查存储空间后重新启动游戏");
+        else Finish(false, "资源更新失败，请检查网络后重新启动游戏");
         return;
     }
     if (!localAssetBundleConfig || !mNewVersionInfo) {
@@ -246,6 +250,20 @@ void HotFixChecker::Finish(bool success, std::string reason) {
     if (callback) callback(success);
 }
 
+bool HotFixChecker::IsPackaged(const std::string& address) { return !address.empty() && address.front() == '/'; }
+
+bool HotFixChecker::PackagedSizeMatches(const Patch& entry) {
+    if (!IsPackaged(entry.Name) || entry.Size <= 0) return true;
+    std::error_code ec;
+    const auto size = std::filesystem::file_size(entry.Name, ec);
+    // Sizes are stored as floats: exact below 16 MiB, within a few bytes above.
+    const double declared = entry.Size;
+    if (ec || std::abs(static_cast<double>(size) - declared) <= std::max(1.0, declared * 1e-6)) return true;
+    platform::LogError("安装包中的资源大小不符，未复制:" + entry.Name + "（应为 " + FormatNumber(entry.Size) + " 字节，实为 " +
+                       std::to_string(size) + " 字节）");
+    return false;
+}
+
 void HotFixChecker::DownloadAndSaveFiles(const std::string& savePath, std::vector<Patch> filePatchs,
                                          std::function<void(bool)> callback, int maxRetryCount) {
     mPass.savePath = savePath;
@@ -254,6 +272,7 @@ void HotFixChecker::DownloadAndSaveFiles(const std::string& savePath, std::vecto
     mPass.failed.clear();
     mPass.callback = std::move(callback);
     mPass.retriesLeft = maxRetryCount;
+    mPackageDamaged = mStorageFailed = false;
     FetchNext();
 }
 
@@ -262,6 +281,14 @@ void HotFixChecker::FetchNext() {
         const Patch& entry = mPass.entries[mPass.next];
         mFetched.push_back(entry.Name);
         mDownload = std::make_unique<DownloadAssetBundle>(entry.Name, mPass.savePath);
+        // A folder where the bundle belongs would refuse it at every start.
+        platform::FileSystem::GetInstance().MoveAsideDirectory(mDownload->m_SaveFilePath);
+        if (!PackagedSizeMatches(entry)) {
+            mPackageDamaged = true;
+            mPass.failed.push_back(entry);
+            ++mPass.next;
+            return FetchNext();
+        }
         mDownload->Download(nullptr, [this] { OnEntryEnded(); });
         return;
     }
@@ -286,11 +313,14 @@ void HotFixChecker::FetchNext() {
 void HotFixChecker::OnEntryEnded() {
     const Patch& entry = mPass.entries[mPass.next];
     std::string savedFile = mDownload->m_SaveFilePath;
+    mStorageFailed = mStorageFailed || mDownload->m_WriteFailed;
     mDownload->Destory();
     std::optional<std::string> digest = MD5Manager::GetInstance().BuildFileMd5(savedFile);
     if (!digest || *digest != entry.MD5) {
         platform::LogInfo("md5:" + digest.value_or("") + "__md5:" + entry.MD5);
         platform::LogInfo(entry.Name + " MD5校验失败");
+        // A packaged file that was stored but does not match is the installation's fault.
+        if (IsPackaged(entry.Name) && digest) mPackageDamaged = true;
         mPass.failed.push_back(entry);
     }
     ++mPass.next;

@@ -107,4 +107,13 @@ private:
     std::unique_ptr<DownloadAssetBundle> mDownload;
     std::vector<std::string> mFetched;
     std::vector<std::string> mDamaged;
+    // Packaged files are addressed by their absolute path, fetched ones by their address.
+    static bool IsPackaged(const std::string& address);
+    // A packaged file whose size differs from the size its version file declares is damaged; it
+    // is refused before it is copied (logged).
+    static bool PackagedSizeMatches(const Patch& entry);
+    // Why entries of the last pass failed: the installation's own files are damaged (a wrong size
+    // or digest), or a fetched file could not be stored; otherwise the network is to blame.
+    bool mPackageDamaged = false;
+    bool mStorageFailed = false;
 };

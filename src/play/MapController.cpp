@@ -581,7 +581,7 @@ void MapController::LoadBuff() {
             user.RemoveBuff(id);
             continue;
         }
-        int64_t left = start + row->continueTime - now;
+        int64_t left = BuffTimeLeft(id, *row, now);
         if (row->continueTime <= 0 || left > 0) {
             BuffController* badge = FindBuff(id);
             if (!badge) badge = CreateBuff(*row);
@@ -590,6 +590,20 @@ void MapController::LoadBuff() {
             user.RemoveBuff(id);
         }
     }
+}
+
+int64_t MapController::BuffTimeLeft(const std::string& buffId, const StaticData::Static_Buff_t& row, int64_t now) {
+    UserModel& user = UserModel::GetInstance();
+    auto it = user.buffs.find(buffId);
+    if (it == user.buffs.end()) return -1;
+    if (it->second > now) {
+        // The clock went back: what is left never exceeds the full duration, and the buff then
+        // runs on the clock as it now stands.
+        int64_t left = std::min<int64_t>(it->second + row.continueTime - now, row.continueTime);
+        it->second = now + left - row.continueTime;
+        user.isChanged = true;
+    }
+    return it->second + row.continueTime - now;
 }
 
 void MapController::ClearMapBuff() {
@@ -609,7 +623,7 @@ void MapController::RefreshBuff() {
     for (const auto& [id, start] : user.buffs) {
         const StaticData::Static_Buff_t* row = StaticDataInterface::BuffInfo().GetDataById(id);
         if (!row || row->continueTime <= 0) continue;
-        int64_t left = start + row->continueTime - now;
+        int64_t left = BuffTimeLeft(id, *row, now);
         BuffController* badge = FindBuff(id);
         if (left >= 0) {
             if (badge) badge->UpdateContinueTime(left);

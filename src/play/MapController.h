@@ -131,6 +131,9 @@ private:
     void BuildChildMaps(const std::string& childMapId);
     void LoadMap(const std::string& mapId, const std::string& childMapId, bool storePosition);
     BuffController* FindBuff(const std::string& buffId) const;
+    // Seconds left of a timed buff, never more than its full duration (the start time moves when
+    // the clock was set back).
+    static int64_t BuffTimeLeft(const std::string& buffId, const StaticData::Static_Buff_t& row, int64_t now);
     BuffController* CreateBuff(const StaticData::Static_Buff_t& row);
     void LayoutBuffs();
     void OnUpdateWorldTimeTimer();

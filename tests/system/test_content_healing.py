@@ -72,7 +72,8 @@ def test_a_packaged_bundle_that_cannot_be_opened_stops_the_start_where_the_playe
         f.write(broken)
     version_path = os.path.join(package, "AssetBundles", "Version.xml")
     version = read(version_path).decode("utf-8")
-    version = re.sub(r'(Name="csv_Config" MD5=")[0-9a-f]+', r"\g<1>" + hashlib.md5(broken).hexdigest(), version)
+    version = re.sub(r'(Name="csv_Config" MD5=")[0-9a-f]+(" Size=")[0-9.]+',
+                     r"\g<1>" + hashlib.md5(broken).hexdigest() + r"\g<2>" + str(len(broken)), version)
     with open(version_path, "w", encoding="utf-8") as f:
         f.write(version)
 

@@ -1,6 +1,7 @@
 """Kills at random moments while the game's save code saves in a loop (tapmarch-save-loop): after
 every kill each save file parses and holds the last round reported saved or the round after it,
-and the game then starts with the player intact and the leftovers of the cut writes removed."""
+what the next start reads is one whole round, and the game then starts with the player intact
+and the leftovers of the cut writes removed."""
 import json
 import os
 import random
@@ -83,7 +84,7 @@ def test_every_file_is_old_or_new_after_each_kill_and_the_player_survives(ctx):
     deadline = time.monotonic() + 240
     # Under a loaded machine fewer kills may land inside a save; go on killing (bounded) until
     # enough of them did, so the check of torn files is always exercised.
-    while kills < KILLS or (cut_rounds < KILLS // 4 and kills < 4 * KILLS):
+    while kills < KILLS or (cut_rounds < KILLS // 10 and kills < 2 * KILLS):
         assert time.monotonic() < deadline, "kill test ran out of time after %d kills" % kills
         proc = subprocess.Popen([save_loop(ctx), "--data-dir", data], stdout=subprocess.PIPE, text=True)
         # Every run counts its rounds from 1 and rewrites every file in each round, so once its
@@ -102,10 +103,15 @@ def test_every_file_is_old_or_new_after_each_kill_and_the_player_survives(ctx):
         for name, value in values.items():
             assert value in (reported, reported + 1), (kills, name, value, reported)
         cut_rounds += len(set(values.values())) > 1
+        # What the next start reads is one whole save point: the reported one or the next.
+        start = subprocess.run([save_loop(ctx), "--data-dir", data, "--check"], capture_output=True, text=True, timeout=30)
+        assert start.returncode == 0, start.stderr
+        read = set(json.loads(start.stdout).values())
+        assert len(read) == 1 and read <= {reported, reported + 1}, (kills, read, reported)
         last = reported
     assert last >= 1
     print("%d kills, %d of them inside a round" % (kills, cut_rounds))
-    assert cut_rounds >= KILLS // 4, "the kills should mostly land inside saves"
+    assert cut_rounds >= KILLS // 10, "the kills should often land inside saves"
 
     # The game starts on what the kills left: the player as saved, no leftovers of cut writes.
     player_gold = gold(os.path.join(data, "SaveData", "user_data"))

@@ -1,6 +1,7 @@
 """The browser build in Debian's headless Chromium, driven over the DevTools protocol on a phone-sized
 page: the first start downloads the bundles and reaches the main screen, a touch on the map's gift
-reaches its element, the gold it earns is still there after a reload, which uses the stored copies.
+reaches its element, the gold it earns is still there after a reload, which uses the stored copies,
+and the settings' link opens a new tab.
 
 Runs only with TAPMARCH_WEB=1 (otherwise it passes at once, saying so); builds build-web/ with
 scripts/web when it is missing. The screenshots stay in build-web/test-screenshots/."""
@@ -9,7 +10,7 @@ import subprocess
 import time
 
 from cdp import Chromium
-from web_page import Page, phone, serve_build
+from web_page import DESIGN, Page, phone, serve_build
 
 
 def wanted(ctx):
@@ -66,11 +67,23 @@ def test_first_start_touch_and_reload_in_chromium(ctx):
             assert page_size[0] <= page_size[2] and page_size[1] <= page_size[3], page_size
 
             state = page.wait(map_shown, "the map")
+            assert browser.evaluate("Module.SDL2.audioContext.state") == "suspended", "sound waits for a tap"
+            # The map may open with a story told in panels; touches go through it, as a player's.
+            for _ in range(40):
+                widgets = state["events"]["widgets"] or {}
+                if state["events"]["running"] is None:
+                    break
+                if (widgets.get("aside") or {}).get("shown") or (widgets.get("talk") or {}).get("shown"):
+                    if _ == 0:
+                        browser.screenshot(os.path.join(shots, "story.png"))
+                    page.touch(DESIGN[0] / 2, DESIGN[1] * 0.8)
+                time.sleep(0.4)
+                state = page.state()
+            assert state["events"]["running"] is None, state["events"]
             time.sleep(1.5)  # a while of real frames on the map for the frame time
             state = page.state()
             frame_ms = state["frame_work_ms"]
             browser.screenshot(os.path.join(shots, "map.png"))
-            assert browser.evaluate("Module.SDL2.audioContext.state") == "suspended", "sound waits for a tap"
 
             before = gold(state)
             x, y, w, h = page.node_rect("/Element_ad_gift")
@@ -105,6 +118,17 @@ def test_first_start_touch_and_reload_in_chromium(ctx):
             texts = [l["text"] for l in page.log]
             assert "本地版本：1.0.0" in texts and "无需更新" in texts, texts
             assert not [r for r in requests if r.startswith("/assets/AssetBundles/")], "stored copies are used"
+
+            # The settings' link opens in a new tab of the browser.
+            x, y, w, h = page.node_rect("/BattleDialog/SettingsBtn")
+            page.touch(x + w / 2, y + h / 2)
+            time.sleep(1)
+            link = next(n for n in page.command("ui_nodes")["nodes"]
+                        if n.get("button") and "link" in (n["path"] + str(n["button"])).lower())
+            x, y, w, h = link["rect"]
+            page.touch(x + w / 2, y + h / 2)
+            page.wait(lambda s: any(t["type"] == "page" and t["url"].startswith("https://example.com/")
+                                    for t in browser.call("Target.getTargets")["targetInfos"]), "the link's tab")
             print("web: main screen %.2f s after the first navigation; frame work on the map %.2f ms; gold %d -> %d"
                   % (to_main, frame_ms, before, after))
     finally:

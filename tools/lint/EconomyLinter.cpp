@@ -99,7 +99,13 @@ void EconomyLinter::CollectTables() {
 void EconomyLinter::CheckProps() {
     const std::string file = TableFile("Prop");
     for (const auto& [id, row] : StaticDataInterface::PropInfo().GetAllData()) {
-        if (!mGiven.count(id))
+        // A prop that something asks for but nothing gives is a requirement no player can meet.
+        if (!mGiven.count(id) && mUsed.count(id))
+            mReport.Error(file,
+                          "nothing gives the prop, yet something asks for it: no reward an element names, stall, shop "
+                          "good or prop step adds it",
+                          "id " + id);
+        else if (!mGiven.count(id))
             mReport.Warning(file,
                             "nothing gives the prop: no reward an element names, stall, shop good or prop step adds it",
                             "id " + id);

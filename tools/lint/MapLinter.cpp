@@ -240,11 +240,11 @@ void MapLinter::CheckMap(const std::string& file, const MapData& map) {
     if (map.eventDataList)
         for (const EventData& event : *map.eventDataList)
             if (event.eventTriggerType != EventTriggerType::NONE)
-                mReport.Warning(file,
-                                "the map's own event has the trigger " + std::string(EnumName(event.eventTriggerType)) +
-                                    ", which nothing raises: only elements raise triggers, the map's events run only from an "
-                                    "EXEC_EVENT step (give the trigger to an element, e.g. a hidden one)",
-                                "event " + Name(event.id));
+                mReport.Error(file,
+                              "the map's own event has the trigger " + std::string(EnumName(event.eventTriggerType)) +
+                                  ", which nothing raises: only elements raise triggers, the map's events run only from an "
+                                  "EXEC_EVENT step (give the trigger to an element, e.g. a hidden one)",
+                              "event " + Name(event.id));
 }
 
 void MapLinter::CheckChildMaps(const std::string& file, const MapData& map) {

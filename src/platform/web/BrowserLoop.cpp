@@ -37,13 +37,17 @@ void Application::BrowserFrame() {
     // Presenting a frame costs the page far more than a step of the loading screen (most of all
     // where the browser composites on the CPU), so such steps run back to back within a budget,
     // with no time passing, and one picture shows where they got to.
-    RunFrame(dt, false);
+    // As on the desktop, a frame whose picture did not change is not drawn: the canvas keeps the
+    // last one and the browser composites nothing new.
+    bool changed = RunFrame(dt, false);
     while (mGame && mGame->WorksPerFrame() && !mQuit.load() &&
            1000.0 * static_cast<double>(SDL_GetPerformanceCounter() - now) / frequency < kWorkBudgetMs)
-        RunFrame(0, false);
+        changed = RunFrame(0, false) || changed;
     if (!mGame) return;
-    mGame->Render(*mRenderer);
-    SDL_RenderPresent(mSdlRenderer);
+    if (changed) {
+        mGame->Render(*mRenderer);
+        SDL_RenderPresent(mSdlRenderer);
+    }
     // A running mean of the frame's own work (the wait for the next animation frame left out).
     double workMs = 1000.0 * static_cast<double>(SDL_GetPerformanceCounter() - now) / frequency;
     mFrameWorkMs = mFrameWorkMs == 0 ? workMs : 0.95 * mFrameWorkMs + 0.05 * workMs;

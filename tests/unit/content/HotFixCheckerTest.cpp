@@ -70,6 +70,33 @@ TEST(HotFixChecker, DownloadAndSaveFilesRetriesOnlyFailedFilesThreeTimes) {
     EXPECT_TRUE(log.HasContaining("Download Error"));
 }
 
+// The installation's own files are refused before they are copied when their size is not the
+// declared one, and a wrong digest of a packaged file blames the package, not the network; a
+// folder where a bundle belongs is moved aside.
+TEST(HotFixChecker, ADamagedPackageIsToldApartFromTheNetworkAndNotCopied) {
+    fs::path dir = MakeTempDir("damaged");
+    WriteFile(dir / "pkg/big_", std::string(4096, 'x'));
+    WriteFile(dir / "pkg/good_", "good");
+    fs::create_directories(dir / "save/good_");  // a folder in the bundle's place
+    std::string pkg = dir.string() + "/pkg/";
+    std::string bigMd5 = MD5Manager::GetInstance().BuildFileMd5(pkg + "big_").value();
+    std::vector<Patch> list{{pkg + "big_", bigMd5, 16},  // declared 16 bytes, 4 KiB on disk
+                            {pkg + "good_", MD5Manager::GetInstance().BuildFileMd5(pkg + "good_").value(), 4}};
+    LogCapture log;
+    HotFixChecker checker;
+    int calls = 0;
+    bool result = true;
+    checker.DownloadAndSaveFiles((dir / "save").string(), list, [&](bool ok) { ++calls, result = ok; }, 0);
+    RunFrames([&] { return calls > 0; }, 2000);
+    ASSERT_EQ(calls, 1);
+    EXPECT_FALSE(result);
+    EXPECT_FALSE(fs::exists(dir / "save/big_")) << "refused before the copy";
+    EXPECT_TRUE(log.HasContaining("安装包中的资源大小不符，未复制:" + pkg + "big_"));
+    EXPECT_EQ(ReadFile(dir / "save/good_"), "good");
+    EXPECT_TRUE(std::any_of(fs::directory_iterator(dir / "save"), fs::directory_iterator(),
+                            [](const fs::directory_entry& e) { return e.path().filename().string().starts_with("good_.unreadable-"); }));
+}
+
 TEST(HotFixChecker, MissingPackagedVersionEndsAtOnceWithFalse) {
     fs::path dir = MakeTempDir("nopkg");
     LogCapture log;

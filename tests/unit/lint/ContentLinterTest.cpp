@@ -138,10 +138,10 @@ const std::vector<Case> kCases = {
      {"Assets/Game/Csv/Prop.csv: warning: nothing gives the prop: no reward an element names, stall, shop good or prop step adds it (id lint_lonely)",
       "Assets/Game/Csv/Prop.csv: warning: nothing uses the prop: no upgrade cost, resource spot, offering, condition or prop step takes or reads it (id lint_lonely)",
       "Assets/Game/Csv/Prop.csv: warning: nothing uses the prop: no upgrade cost, resource spot, offering, condition or prop step takes or reads it (id lint_sold)",
-      "Assets/Game/Csv/Prop.csv: warning: nothing gives the prop: no reward an element names, stall, shop good or prop step adds it (id lint_cost)",
+      "Assets/Game/Csv/Prop.csv: error: nothing gives the prop, yet something asks for it: no reward an element names, stall, shop good or prop step adds it (id lint_cost)",
       "Assets/Game/Csv/Upgrade.csv: warning: no UPGRADE step opens the building's upgrade dialog, so it stays at level 1 (id lint_hall)",
       "Assets/Game/Csv/Shop.csv: warning: nothing opens the shop (no step turns on global switch 77), so the good can never be bought (id shop_lint)",
-      "Assets/Game/MapData/lint_economy.xml: warning: the map's own event has the trigger PLAYER_FIRST_ENTER, which nothing raises: only elements raise triggers, the map's events run only from an EXEC_EVENT step (give the trigger to an element, e.g. a hidden one) (event intro)",
+      "Assets/Game/MapData/lint_economy.xml: error: the map's own event has the trigger PLAYER_FIRST_ENTER, which nothing raises: only elements raise triggers, the map's events run only from an EXEC_EVENT step (give the trigger to an element, e.g. a hidden one) (event intro)",
       "Assets/Game/MapData/lint_economy.xml: warning: no passage, travel step, start position or main-city button leads to this child map (child map 1)"},
      // Given and used, opened, or run by id: no finding.
      {"(id lint_round)", "(id lint_open)", "(event by_id)", "nothing gives the prop: no reward an element names, stall, shop good or prop step adds it (id lint_sold)",

@@ -439,6 +439,20 @@ TEST_F(MapControllerTest, BuffBadgesCountDownExpireAndEndWithTheMap) {
     EXPECT_FALSE(user.buffs.contains("blessing"));
 }
 
+// The clock set back a year: a 60 s buff shows at most 60 s left and still runs out.
+TEST_F(MapControllerTest, AClockSetBackNeverShowsMoreThanABuffsFullDuration) {
+    MapController& map = Start();
+    map.AddBuff("courage");
+    env.Frames(630, kFrame);
+    platform::DeviceClock::GetInstance().Advance(-365.0 * 24 * 3600);
+    env.Frames(70, kFrame);
+    platform::Json buffs = State(map)["buffs"];
+    ASSERT_EQ(buffs.size(), 1u);
+    EXPECT_LE(std::stoi(buffs[0]["left"].get<std::string>()), 60);
+    env.Frames(60 * 62, kFrame);
+    EXPECT_TRUE(State(map)["buffs"].empty()) << "it ends on the clock as it now stands";
+}
+
 TEST_F(MapControllerTest, StartRebuildsBadgesAndDropsBuffsThatEndedWhileClosed) {
     UserModel& user = UserModel::GetInstance();
     int64_t now = PlayEnvironment::kStartMs / 1000;

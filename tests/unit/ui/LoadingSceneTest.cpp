@@ -75,7 +75,8 @@ protected:
         VersionInfo version;
         version.Version = "1.0.0";
         version.HotFixUrl = "http://127.0.0.1:9/none";
-        version.Patches.push_back({"map_data", MD5Manager::GetInstance().BuildFileMd5((dir / "package/map_data").string()).value(), 1});
+        version.Patches.push_back({"map_data", MD5Manager::GetInstance().BuildFileMd5((dir / "package/map_data").string()).value(),
+                                   static_cast<float>(std::filesystem::file_size(dir / "package/map_data"))});
         content_test::WriteFile(dir / "package/Version.xml", version.ToXml());
         SchedulerManager::GetInstance().Init();
     }
