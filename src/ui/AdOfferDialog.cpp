@@ -40,16 +40,12 @@ void AdOfferDialog::Start() {
         // The shown slots centred in their row.
         slot->localPosition.x = (static_cast<float>(i) - static_cast<float>(shown - 1) / 2) * kSlotSpacing;
         SetLabel(slot->FindChild("Count"), items[i].name + " ×" + std::to_string(items[i].count));
-        if (platform::ui::Node* icon = slot->FindChild("Icon"); icon && !items[i].iconPath.empty())
-            EngineHelper::UpdateSprite(items[i].iconPath, icon->GetImage() ? *icon->GetImage() : icon->AddImage());
+        if (platform::ui::Node* icon = slot->FindChild("Icon")) {
+            // An entry without a picture shows none rather than a blank square.
+            icon->SetActive(!items[i].iconPath.empty());
+            if (!items[i].iconPath.empty()) EngineHelper::UpdateSprite(items[i].iconPath, icon->GetImage() ? *icon->GetImage() : icon->AddImage());
+        }
     }
-}
-
-std::vector<std::string> AdOfferDialog::RewardTexts() const {
-    std::vector<std::string> texts;
-    for (const platform::ui::Node* slot : mSlots)
-        if (slot->ActiveSelf()) texts.push_back(LabelText(slot->FindChild("Count")));
-    return texts;
 }
 
 void AdOfferDialog::ButtonEvent(const std::string& parameter) {

@@ -17,9 +17,6 @@ public:
     // "Watch" or "Cancel"; both close the offer.
     void ButtonEvent(const std::string& parameter) override;
 
-    // The reward slots' texts as shown ("金币 ×50").
-    std::vector<std::string> RewardTexts() const;
-
 private:
     void Answer(bool watch);
 
