@@ -25,6 +25,26 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// Opens a zip archive held in memory and hands each entry, read and inflated by libzip, to use.
+template <typename Use>
+void ForEachEntry(const platform::ByteBuffer& zipBytes, Use&& use) {
+    zip_error_t error;
+    zip_error_init(&error);
+    zip_source_t* source = zip_source_buffer_create(zipBytes.Data(), zipBytes.Size(), 0, &error);
+    zip_t* archive = zip_open_from_source(source, ZIP_RDONLY, &error);
+    for (zip_int64_t i = 0; i < zip_get_num_entries(archive, 0); ++i) {
+        const auto index = static_cast<zip_uint64_t>(i);
+        zip_stat_t stat;
+        zip_stat_index(archive, index, 0, &stat);
+        std::string bytes(stat.size, '\0');
+        zip_file_t* file = zip_fopen_index(archive, index, 0);
+        zip_fread(file, bytes.data(), bytes.size());
+        zip_fclose(file);
+        use(archive, index, stat, std::move(bytes));
+    }
+    zip_discard(archive);
+}
+
 struct RealBundles {
     std::vector<std::string> files;
     int64_t fileBytes = 0;
@@ -59,28 +79,17 @@ struct RealBundles {
     }
 
     void ReadRawEntries(const platform::ByteBuffer& zipBytes) {
-        zip_error_t error;
-        zip_error_init(&error);
-        zip_source_t* source = zip_source_buffer_create(zipBytes.Data(), zipBytes.Size(), 0, &error);
-        zip_t* archive = zip_open_from_source(source, ZIP_RDONLY, &error);
-        for (zip_int64_t i = 0; i < zip_get_num_entries(archive, 0); ++i) {
-            zip_stat_t stat;
-            zip_stat_index(archive, static_cast<zip_uint64_t>(i), 0, &stat);
-            std::string bytes(stat.size, '\0');
-            zip_file_t* file = zip_fopen_index(archive, static_cast<zip_uint64_t>(i), 0);
-            zip_fread(file, bytes.data(), bytes.size());
-            zip_fclose(file);
+        ForEachEntry(zipBytes, [&](zip_t* archive, zip_uint64_t index, const zip_stat_t& stat, std::string&& bytes) {
             entryBytes += static_cast<int64_t>(bytes.size());
             entries.push_back(std::move(bytes));
-            if (stat.comp_method != ZIP_CM_DEFLATE) continue;
+            if (stat.comp_method != ZIP_CM_DEFLATE) return;
             std::string raw(stat.comp_size, '\0');
-            file = zip_fopen_index(archive, static_cast<zip_uint64_t>(i), ZIP_FL_COMPRESSED);
+            zip_file_t* file = zip_fopen_index(archive, index, ZIP_FL_COMPRESSED);
             zip_fread(file, raw.data(), raw.size());
             zip_fclose(file);
             deflated.push_back({std::move(raw), stat.size});
             deflatedOutBytes += static_cast<int64_t>(stat.size);
-        }
-        zip_discard(archive);
+        });
     }
 };
 
@@ -121,19 +130,9 @@ void BM_RealBundlesEveryEntryFormerWay(benchmark::State& state) {
             bytes->DropFront(AES::AESHead.size());
             std::string error;
             AES::AESDecrypt(*bytes, Config::AB_KEY, error);
-            zip_error_t zipError;
-            zip_error_init(&zipError);
-            zip_source_t* source = zip_source_buffer_create(bytes->Data(), bytes->Size(), 0, &zipError);
-            zip_t* archive = zip_open_from_source(source, ZIP_RDONLY, &zipError);
-            for (zip_int64_t i = 0; i < zip_get_num_entries(archive, 0); ++i) {
-                zip_stat_t stat;
-                zip_stat_index(archive, static_cast<zip_uint64_t>(i), 0, &stat);
-                std::string out(stat.size, '\0');
-                zip_file_t* entry = zip_fopen_index(archive, static_cast<zip_uint64_t>(i), 0);
-                benchmark::DoNotOptimize(zip_fread(entry, out.data(), out.size()));
-                zip_fclose(entry);
-            }
-            zip_discard(archive);
+            ForEachEntry(*bytes, [](zip_t*, zip_uint64_t, const zip_stat_t&, std::string&& out) {
+                benchmark::DoNotOptimize(out.data());
+            });
         }
     }
     state.SetBytesProcessed(state.iterations() * bundles.fileBytes);

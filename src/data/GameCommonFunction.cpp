@@ -40,6 +40,7 @@ constexpr PropertyDisplay kNoDisplay{};
 
 PropertyDisplay DisplayOf(PlayerPropertyType type) {
     switch (type) {
+        case PlayerPropertyType::DIAMOND: return {"钻石", "icon_diamond.png"};
         case PlayerPropertyType::GOLD: return {"金币", "icon.png"};
         case PlayerPropertyType::HP:
         case PlayerPropertyType::CUR_HP: return {"兵力", "img_hp.png"};

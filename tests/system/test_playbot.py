@@ -3,10 +3,10 @@ waits (tests/system/playbot.py), and prints what it took: frames, taps, game tim
 an estimate of a human's play time and the numbers it had at each region's boss.
 
 When the content has its ending (the texts table holds the goal rows "GOAL_<n>" and the final region
-map5 exists) the bot must reach the ending narration under the last goal with at most a third of
-the estimate waiting, and the final boss must be out of reach of the starting numbers; the test
-prints how the estimate stands against the 45-minute goal. Before that it plays as far as the
-content goes and the test shows where it stopped."""
+map5 exists) the bot must reach the ending narration under the last goal, its estimate must be at
+least 45 minutes with at most a third of it waiting, and the final boss must be out of reach of the
+starting numbers. Before that it plays as far as the content goes and the test shows where it
+stopped."""
 import csv
 import json
 import os
@@ -89,10 +89,10 @@ def test_a_fresh_game_plays_through(ctx):
             assert len(start_map) >= 3, player["explored"]
             assert f["taps"] > 30 and bot.bosses, f
             return
-        # The length is the content's to reach; the test says how far off it is.
         print("play bot: the estimate is %s the %d-minute goal" % (
             "within" if f["estimate_min"] >= GOAL_MINUTES else "%.1f minutes short of" % (GOAL_MINUTES - f["estimate_min"]),
             GOAL_MINUTES))
+        assert f["estimate_min"] >= GOAL_MINUTES, json.dumps(f, ensure_ascii=False)
         assert f["wait_share"] <= 1 / 3.0, json.dumps(f, ensure_ascii=False)
         final_boss = bot.bosses.get("map5")
         assert final_boss, "no boss of the final region was beaten: %s" % f["bosses"]

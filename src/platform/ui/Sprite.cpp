@@ -32,7 +32,26 @@ bool PngSize(std::string_view bytes, int& width, int& height) {
     return true;
 }
 
+// Whether a PNG's chunks all lie inside the bytes, up to its end chunk. libpng's reader spins
+// without end on a file cut short inside a chunk, so such a body never reaches it.
+bool PngChunksComplete(std::string_view bytes) {
+    const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
+    size_t at = 8;
+    while (bytes.size() - at >= 12) {
+        uint64_t end = at + 12 + uint64_t{ReadBigEndian32(p + at)};
+        if (end > bytes.size()) return false;
+        if (bytes.substr(at + 4, 4) == "IEND") return true;
+        at = static_cast<size_t>(end);
+    }
+    return false;
+}
+
 SDL_Surface* DecodeSurface(const std::string& name, std::string_view bytes, uint32_t format) {
+    int width = 0, height = 0;
+    if (PngSize(bytes, width, height) && !PngChunksComplete(bytes)) {
+        LogError("cannot decode image " + name + ": the PNG is cut short");
+        return nullptr;
+    }
     SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
     SDL_Surface* surface = rw ? IMG_Load_RW(rw, 1) : nullptr;
     if (!surface) {

@@ -163,6 +163,7 @@ TEST(PropertyDisplay, NamesAndIcons) {
         const char* icon;
     };
     const std::vector<Case> cases = {
+        {PlayerPropertyType::DIAMOND, "钻石", "Assets/UI/Image/icon_diamond.png"},
         {PlayerPropertyType::GOLD, "金币", "Assets/UI/Image/icon.png"},
         {PlayerPropertyType::CUR_HP, "兵力", "Assets/UI/Image/img_hp.png"},
         {PlayerPropertyType::ATTACK, "武器", "Assets/UI/Image/img_attack.png"},
@@ -175,7 +176,6 @@ TEST(PropertyDisplay, NamesAndIcons) {
         {PlayerPropertyType::IRON, "铁矿", "Assets/UI/Image/img_iron.png"},
         {PlayerPropertyType::CUR_PEOPLE, "人口", "Assets/UI/Image/icon_reply.png"},
         {PlayerPropertyType::PRESTIGE, "经验", "Assets/UI/Image/img_exp.png"},
-        {PlayerPropertyType::DIAMOND, "", ""},
         {PlayerPropertyType::CRIT_RATE, "", ""},
         {PlayerPropertyType::NONE, "", ""},
         {static_cast<PlayerPropertyType>(99), "", ""},

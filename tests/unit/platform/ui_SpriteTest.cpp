@@ -66,6 +66,14 @@ TEST(UiSprite, ADamagedBodyIsLoggedAtTheFirstDrawAndDrawsNothing) {
     EXPECT_EQ(sprite->Width(), 120);
     EXPECT_EQ(sprite->Texture(renderer), nullptr);
     EXPECT_TRUE(log.HasContaining("cannot decode image cut.png"));
+    // Cut short inside a chunk (libpng alone would spin on it for good), and cut before its end
+    // chunk: both refused at the first draw.
+    for (size_t length : {size_t{60}, ElementFrame().size() - 12}) {
+        auto cut = Sprite::Defer("short.png", ElementFrame().substr(0, length));
+        ASSERT_NE(cut, nullptr);
+        EXPECT_EQ(cut->Texture(renderer), nullptr) << length;
+    }
+    EXPECT_TRUE(log.HasContaining("cannot decode image short.png: the PNG is cut short"));
     // Not a PNG at all: refused at once, as Decode refuses it.
     EXPECT_EQ(Sprite::Defer("text.png", "not an image"), nullptr);
 }
