@@ -17,10 +17,14 @@ def colours(path):
     return int(out.stdout.strip())
 
 
-def run_to_main_scene(game, max_frames=2000):
-    """Steps one frame at a time; returns the (status, percent) seen after each frame and the log."""
+def run_to_main_scene(game, max_frames=2000, min_seconds=30):
+    """Steps one frame at a time; returns the (status, percent) seen after each frame and the log.
+    The world clock's query runs on a thread of its own in real time, so on a loaded machine the
+    frames go on for at least min_seconds of wall time before the start counts as stuck."""
     seen, log = [], []
-    for _ in range(max_frames):
+    started, frames = time.monotonic(), 0
+    while frames < max_frames or time.monotonic() - started < min_seconds:
+        frames += 1
         game.step(1)
         state = game.state()
         log += state["log"]
@@ -33,7 +37,7 @@ def run_to_main_scene(game, max_frames=2000):
             raise AssertionError("start-up failed: %s" % loading["error"])
         if loading:
             seen.append((loading["status"], loading["percent"]))
-    raise AssertionError("no main scene after %d frames" % max_frames)
+    raise AssertionError("no main scene after %d frames" % frames)
 
 
 def past_the_opening(game, max_frames=3000):
