@@ -6,7 +6,7 @@
 
 #include "content/ResourceManager.h"
 #include "devtools/DebugActions.h"
-#include "devtools/InspectorOverlay.h"
+#include "devtools/AuthorPanel.h"
 #include "platform/DeviceClock.h"
 #include "platform/ui/Behaviour.h"
 #include "platform/ui/Node.h"
@@ -162,7 +162,7 @@ bool DevTools::Enabled() const { return Config::DEBUG_TOOLS; }
 
 void DevTools::Start(Game& game) {
     mGame = &game;
-    platform::ui::BehaviourRegistry::GetInstance().Register<InspectorOverlay>("InspectorOverlay");
+    platform::ui::BehaviourRegistry::GetInstance().Register<AuthorPanel>("AuthorPanel");
     platform::Log::GetInstance().AddHook([this](const platform::LogLine& line) {
         if (mLog.size() >= kLogLines) mLog.pop_front();
         mLog.push_back(line);
@@ -199,14 +199,14 @@ void DevTools::OnKey(const platform::KeyEvent& event) {
 
 bool DevTools::IsOpen() const {
     platform::ui::Node* layer = OverlayLayer::Get();
-    return layer && InspectorOverlay::Find(*layer);
+    return layer && AuthorPanel::Find(*layer);
 }
 
 bool DevTools::SetOpen(bool open) {
     if (!Enabled()) return false;
     platform::ui::Node* layer = OverlayLayer::Get();
-    InspectorOverlay* shown = layer ? InspectorOverlay::Find(*layer) : nullptr;
-    if (open && !shown) return OverlayLayer::Open("InspectorOverlay.prefab", "inspector") != nullptr;
+    AuthorPanel* shown = layer ? AuthorPanel::Find(*layer) : nullptr;
+    if (open && !shown) return OverlayLayer::Open("AuthorPanel.prefab", "inspector") != nullptr;
     if (!open && shown) shown->GetNode()->Destroy();
     return true;
 }

@@ -47,7 +47,7 @@ def inspector(game):
 
 def overlay_button(game, parameter):
     nodes = game.send("ui_nodes")["nodes"]
-    button = next(n for n in nodes if "/InspectorOverlay/" in n["path"] and n.get("button") == parameter)
+    button = next(n for n in nodes if "/AuthorPanel/" in n["path"] and n.get("button") == parameter)
     x, y, w, h = button["rect"]
     assert game.send("ui_tap", x=x + w / 2, y=y + h / 2)["button"] == parameter
     game.step(2)

@@ -1,4 +1,4 @@
-#include "devtools/InspectorOverlay.h"
+#include "devtools/AuthorPanel.h"
 
 #include "devtools/DevTools.h"
 #include "platform/DeviceClock.h"
@@ -28,13 +28,13 @@ std::string Escaped(std::string text) {
 
 }  // namespace
 
-InspectorOverlay* InspectorOverlay::Find(const platform::ui::Node& layer) {
+AuthorPanel* AuthorPanel::Find(const platform::ui::Node& layer) {
     for (const auto& child : layer.Children())
-        if (auto* overlay = child->GetBehaviour<InspectorOverlay>(); overlay && !child->IsDestroyed()) return overlay;
+        if (auto* overlay = child->GetBehaviour<AuthorPanel>(); overlay && !child->IsDestroyed()) return overlay;
     return nullptr;
 }
 
-void InspectorOverlay::Awake() {
+void AuthorPanel::Awake() {
     header = PropertyNode("header");
     body = PropertyNode("body");
     console = PropertyNode("console");
@@ -42,13 +42,13 @@ void InspectorOverlay::Awake() {
     tabs = PropertyNode("tabs");
 }
 
-void InspectorOverlay::Update(float dt) {
+void AuthorPanel::Update(float dt) {
     OverlayLayer::KeepOnTop(GetNode());
     mSinceRefresh += dt;
     if (mSinceRefresh >= kRefreshSeconds) Refresh();
 }
 
-void InspectorOverlay::Refresh() {
+void AuthorPanel::Refresh() {
     mSinceRefresh = 0;
     DevTools& tools = DevTools::GetInstance();
     int64_t clockMs = platform::DeviceClock::GetInstance().NowUtcMs();
@@ -67,7 +67,7 @@ void InspectorOverlay::Refresh() {
     }
 }
 
-bool InspectorOverlay::OnButton(const std::string& parameter) {
+bool AuthorPanel::OnButton(const std::string& parameter) {
     DevTools& tools = DevTools::GetInstance();
     if (parameter == "close") tools.SetOpen(false);
     else if (parameter.rfind("page", 0) == 0) tools.SetPage(parameter.back() - '0');

@@ -1,15 +1,15 @@
 #pragma once
-// The inspector overlay (InspectorOverlay.prefab), a view of DevTools: a header with the frame and the
+// The inspector overlay (AuthorPanel.prefab), a view of DevTools: a header with the frame and the
 // device clock, five pages (variables, elements, events, log, player) refreshed four times a
 // second, the time travel and reset buttons, the typed command line and the last result.
 #include <string>
 
 #include "platform/ui/Behaviour.h"
 
-class InspectorOverlay : public platform::ui::Behaviour {
+class AuthorPanel : public platform::ui::Behaviour {
 public:
     // The shown (not destroyed) overlay under layer, or nullptr.
-    static InspectorOverlay* Find(const platform::ui::Node& layer);
+    static AuthorPanel* Find(const platform::ui::Node& layer);
 
     void Awake() override;
     void Update(float dt) override;
