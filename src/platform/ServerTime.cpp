@@ -4,6 +4,14 @@
 
 namespace platform {
 
+HttpRequest ServerTimeRequest(const std::string& url, int timeoutMs) {
+    HttpRequest request;
+    request.url = url;
+    request.method = "HEAD";
+    request.timeoutSeconds = (timeoutMs + 999) / 1000;
+    return request;
+}
+
 ServerTimeResult ServerTimeFromResponse(const HttpResponse& response) {
     ServerTimeResult result;
     if (response.networkError) {

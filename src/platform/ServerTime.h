@@ -16,6 +16,9 @@ struct ServerTimeResult {
 
 void QueryServerTime(const std::string& url, int timeoutMs, std::function<void(const ServerTimeResult&)> done);
 
+// The request both platforms send: a HEAD on url, its timeout rounded up to whole seconds.
+struct HttpRequest ServerTimeRequest(const std::string& url, int timeoutMs);
+
 // The result of one answer: its Date header, or why it cannot serve as the time.
 ServerTimeResult ServerTimeFromResponse(const struct HttpResponse& response);
 

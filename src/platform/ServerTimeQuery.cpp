@@ -8,10 +8,7 @@
 namespace platform {
 
 void QueryServerTime(const std::string& url, int timeoutMs, std::function<void(const ServerTimeResult&)> done) {
-    HttpRequest request;
-    request.url = url;
-    request.method = "HEAD";
-    request.timeoutSeconds = (timeoutMs + 999) / 1000;
+    HttpRequest request = ServerTimeRequest(url, timeoutMs);
     try {
         std::thread([request, done] { done(ServerTimeFromResponse(HttpClient::Perform(request))); }).detach();
     } catch (const std::system_error& error) {

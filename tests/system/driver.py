@@ -1,6 +1,8 @@
 """Drives the real tapmarch binary through its automation channel (JSON lines on stdin/stdout)."""
+import atexit
 import json
 import os
+import shutil
 import subprocess
 import tempfile
 import threading
@@ -8,6 +10,18 @@ import threading
 
 class GameError(RuntimeError):
     pass
+
+
+# Data folders the driver made itself. A test may start a second game on the first one's folder
+# after it quit, so they are removed when the test process ends, not when a game does.
+_owned_data_dirs = []
+atexit.register(lambda: [shutil.rmtree(path, ignore_errors=True) for path in _owned_data_dirs])
+
+
+def owned_data_dir():
+    path = tempfile.mkdtemp(prefix="tapmarch-data-")
+    _owned_data_dirs.append(path)
+    return path
 
 
 def window_env():
@@ -30,7 +44,7 @@ class Game:
 
     def __init__(self, binary, data_dir=None, assets_dir=None, extra_args=(), env=None, prefix=(), headless=True,
                  boot=True):
-        self.data_dir = data_dir or tempfile.mkdtemp(prefix="tapmarch-data-")
+        self.data_dir = data_dir or owned_data_dir()
         args = list(prefix) + [binary, "--control", "-", "--data-dir", self.data_dir]
         if headless:
             args.insert(len(prefix) + 1, "--headless")

@@ -26,6 +26,7 @@ import time
 
 from driver import Game
 from playbot import PlayBot, Stuck
+from test_startup import ntp_server
 
 START_MS = 1781524800000  # 2026-06-15 12:00:00 UTC
 KILLS = 300
@@ -89,14 +90,15 @@ class WatchedGame(Game):
         raise Killed()
 
 
-def started(ctx, data, clock_ms, kill_after):
-    game = WatchedGame(ctx.binary, data_dir=data, kill_after=None)
-    # Loading waits on work off the main thread: short batches of frames until the main scene.
-    for _ in range(2000):
-        if Game.send(game, "step", frames=1, dt=1.0 / 60, until={"field": "scene", "equals": "MainScene"})["reached"]:
-            break
-    else:
-        raise AssertionError("the restart did not reach the main scene:\n" + "\n".join(game.stderr_lines[-20:]))
+def started(ctx, ntp, data, clock_ms, kill_after):
+    game = WatchedGame(ctx.binary, data_dir=data, kill_after=None, env={"TAPMARCH_NTP_SERVER_URL": "127.0.0.1:%d" % ntp.port})
+    # Loading waits on work off the main thread (the world clock's query runs in real time): frames
+    # until the main scene, for at least 30 s of wall time on a loaded machine.
+    began, frames = time.monotonic(), 0
+    while not Game.send(game, "step", frames=1, dt=1.0 / 60, until={"field": "scene", "equals": "MainScene"})["reached"]:
+        frames += 1
+        if frames >= 2000 and time.monotonic() - began >= 30:
+            raise AssertionError("the restart did not reach the main scene:\n" + "\n".join(game.stderr_lines[-20:]))
     Game.send(game, "step", frames=2, dt=1.0 / 60)  # the main screen starts at its first update
     game.send("set_clock", utc_ms=clock_ms)
     game.seen = game.seen[-1:]  # what the start read, before any play
@@ -112,7 +114,12 @@ def test_kills_in_real_play_leave_one_whole_save_point(ctx):
     data = os.path.join(ctx.tmp, "data")
     rng = random.Random(SEED)
     began = time.monotonic()
-    game = started(ctx, data, START_MS, rng.randint(1, 60))
+    with ntp_server() as ntp:
+        kill_and_restart(ctx, ntp, data, rng, began)
+
+
+def kill_and_restart(ctx, ntp, data, rng, began):
+    game = started(ctx, ntp, data, START_MS, rng.randint(1, 60))
     bot = PlayBot(game, START_MS)
     kills = focus_kills = 0
     places, gone = set(), set()  # child maps shown; kinds of element seen used up or killed
@@ -144,7 +151,7 @@ def test_kills_in_real_play_leave_one_whole_save_point(ctx):
         for shown in seen:
             places.update(key[:2] for key in shown[1])
             gone.update(key[3] for key, value in shown[1].items() if value[0])
-        game = started(ctx, data, bot.clock_ms, rng.randint(1, 60))
+        game = started(ctx, ntp, data, bot.clock_ms, rng.randint(1, 60))
         read = game.seen[0]
         if confirmed is not None:
             assert matches(read, confirmed) and matches(confirmed, read), (kills, read, confirmed)

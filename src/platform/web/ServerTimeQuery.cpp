@@ -5,10 +5,7 @@
 namespace platform {
 
 void QueryServerTime(const std::string& url, int timeoutMs, std::function<void(const ServerTimeResult&)> done) {
-    HttpRequest request;
-    request.url = url;
-    request.method = "HEAD";
-    request.timeoutSeconds = (timeoutMs + 999) / 1000;
+    HttpRequest request = ServerTimeRequest(url, timeoutMs);
     web::StartFetch(request, [done](HttpResponse&& response) { done(ServerTimeFromResponse(response)); });
 }
 

@@ -45,10 +45,20 @@ private:
     std::vector<platform::LogLine> mLines;
 };
 
+// A fresh folder for this test process, removed when the process ends (each test runs alone).
 inline fs::path MakeTempDir(const std::string& name) {
+    struct RemovedAtExit {
+        std::vector<fs::path> dirs;
+        ~RemovedAtExit() {
+            std::error_code ec;
+            for (const auto& dir : dirs) fs::remove_all(dir, ec);
+        }
+    };
+    static RemovedAtExit owned;
     fs::path dir = fs::temp_directory_path() / ("tapmarch-" + name + "-" + std::to_string(::getpid()));
     fs::remove_all(dir);
     fs::create_directories(dir);
+    owned.dirs.push_back(dir);
     return dir;
 }
 
