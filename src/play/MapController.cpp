@@ -12,14 +12,12 @@
 #include "platform/tween/Sequence.h"
 #include "platform/ui/Node.h"
 #include "platform/ui/UiRoot.h"
-#include "play/BuffController.h"
 #include "play/ChildMapController.h"
 #include "play/ElementControllerBase.h"
 #include "play/IMapDialogPresenter.h"
 #include "play/MapView.h"
 #include "play/PlayViews.h"
 #include "play/WidgetControllerLoading.h"
-#include "player/BuffClearType.h"
 #include "player/UserModel.h"
 #include "services/AudioManager.h"
 #include "services/DataAnalyticsManager.h"
@@ -41,7 +39,6 @@ MapController* gCurrent = nullptr;
 constexpr float kJumpWait = 1.0f;
 constexpr float kHurtTime = 0.3f;
 constexpr int kBubbleFontSize = 35;
-constexpr float kBuffSpacing = 8.0f;
 
 void SetLabel(Node* node, const std::string& text) {
     if (node && node->GetText()) node->GetText()->SetText(text);
@@ -74,8 +71,7 @@ void MapController::Awake() {
     if (widgets->mChildMapRoot) mChildMapRoot = widgets->mChildMapRoot;
     mChildMapRoot->size = mView->size;
     mMapNameText = widgets->mMapNameText;
-    mBuffRootNode = widgets->mBuffRootNode;
-    mBuffTemplate = widgets->mBuffTemplate;
+    mBuffs.Init(widgets->mBuffRootNode, widgets->mBuffTemplate);
     mFeedback.Init(widgets->mAnimationNode, widgets->mPuTongDianji, widgets->mGuaiwuDianji, widgets->mFaMu, widgets->mWaKuang);
     mHurtObject = widgets->mHurtObject;
     mTapMask = widgets->mTapMask;
@@ -101,7 +97,7 @@ void MapController::Start() {
 
     SchedulerManager& scheduler = SchedulerManager::GetInstance();
     mRecoveryPlayerPropertyTimer = scheduler.Scheduler(Callback::Bind<&MapController::RefreshPlayerProperty>(this), 0, -1);
-    mBuffRefreshTimer = scheduler.Scheduler(Callback::Bind<&MapController::RefreshBuff>(this), 1.0f, -1);
+    mBuffs.Start();
     mSavePoints.Start([this](const std::string& text) { ShowTipText(nullptr, TipType::COMMON_TIP, text, nullptr); });
     mUpdateWorldTimeTimer =
         scheduler.Scheduler(Callback::Bind<&MapController::OnUpdateWorldTimeTimer>(this), GameConfig::UPDATE_WORLD_TIME_INTERVAL_TIME, -1);
@@ -110,7 +106,8 @@ void MapController::Start() {
 void MapController::OnDestroy() {
     SchedulerManager& scheduler = SchedulerManager::GetInstance();
     mSavePoints.Stop();
-    for (Callback* timer : {&mRecoveryPlayerPropertyTimer, &mBuffRefreshTimer, &mUpdateWorldTimeTimer}) {
+    mBuffs.Stop();
+    for (Callback* timer : {&mRecoveryPlayerPropertyTimer, &mUpdateWorldTimeTimer}) {
         if (*timer) scheduler.RemoveScheduler(*timer);
         *timer = Callback();
     }
@@ -277,7 +274,7 @@ void MapController::DestroyMap() {
     mChildMapCtrls.clear();
     MapDataManager::GetInstance().ClearMapData();
     EventExecManager::GetInstance().ClearManager();
-    ClearMapBuff();
+    mBuffs.ClearMapBuffs();
 }
 
 ChildMapController* MapController::GetChildMapCtrl(const std::string& childMapId) const {
@@ -509,135 +506,11 @@ void MapController::StartMapMove(const std::string& mapId, const std::string& ch
 
 // --- buffs ---
 
-BuffController* MapController::FindBuff(const std::string& buffId) const {
-    for (const auto& [id, badge] : mBuffCtrls)
-        if (id == buffId) return badge;
-    return nullptr;
-}
+void MapController::AddBuff(const std::string& buffId) { mBuffs.Add(buffId); }
 
-BuffController* MapController::CreateBuff(const StaticData::Static_Buff_t& row) {
-    if (!mBuffRootNode || !mBuffTemplate) return nullptr;
-    std::shared_ptr<Node> view = mBuffTemplate->Clone();
-    view->SetName("Buff_" + row.id);
-    view->localPosition = {0, 0};
-    view->scale = {1, 1};
-    view->Show();
-    mBuffRootNode->AddChild(view);
-    auto* badge = view->GetBehaviour<BuffController>();
-    if (!badge) {
-        view->Destroy();
-        return nullptr;
-    }
-    badge->InitBuff(row);
-    mBuffCtrls.emplace_back(row.id, badge);
-    LayoutBuffs();
-    return badge;
-}
+void MapController::RemoveBuff(const std::string& buffId) { mBuffs.Remove(buffId); }
 
-void MapController::LayoutBuffs() {
-    float x = 0;
-    for (const auto& entry : mBuffCtrls) {
-        Node* view = entry.second->GetNode();
-        if (!view) continue;
-        view->localPosition = {x + view->size.x / 2, 0};
-        x += view->size.x + kBuffSpacing;
-    }
-}
-
-void MapController::AddBuff(const std::string& buffId) {
-    const StaticData::Static_Buff_t* row = StaticDataInterface::BuffInfo().GetDataById(buffId);
-    if (!row) return;
-    int64_t now = WorldTimeManager::GetInstance().GetNowTimeSecond();
-    UserModel& user = UserModel::GetInstance();
-    if (BuffController* badge = FindBuff(buffId)) {
-        if (row->continueTime > 0) {
-            badge->UpdateContinueTime(row->continueTime);
-            user.AddBuff(buffId, now);
-        }
-    } else {
-        if (BuffController* created = CreateBuff(*row); created && row->continueTime > 0) created->UpdateContinueTime(row->continueTime);
-        user.AddBuff(buffId, now);
-    }
-    RememberTip(TipType::COMMON_TIP, "获得" + row->name + "状态");
-    IMapDialogPresenter::Tip("获得" + row->name + "状态");
-}
-
-void MapController::RemoveBuff(const std::string& buffId) {
-    UserModel::GetInstance().RemoveBuff(buffId);
-    auto it = std::find_if(mBuffCtrls.begin(), mBuffCtrls.end(), [&](const auto& entry) { return entry.first == buffId; });
-    if (it == mBuffCtrls.end()) return;
-    if (Node* view = it->second->GetNode()) view->Destroy();
-    mBuffCtrls.erase(it);
-    LayoutBuffs();
-}
-
-void MapController::LoadBuff() {
-    UserModel& user = UserModel::GetInstance();
-    int64_t now = WorldTimeManager::GetInstance().GetNowTimeSecond();
-    std::vector<std::pair<std::string, int64_t>> buffs(user.buffs.begin(), user.buffs.end());
-    for (const auto& [id, start] : buffs) {
-        const StaticData::Static_Buff_t* row = StaticDataInterface::BuffInfo().GetDataById(id);
-        if (!row) {
-            user.RemoveBuff(id);
-            continue;
-        }
-        int64_t left = BuffTimeLeft(id, *row, now);
-        if (row->continueTime <= 0 || left > 0) {
-            BuffController* badge = FindBuff(id);
-            if (!badge) badge = CreateBuff(*row);
-            if (badge && row->continueTime > 0) badge->UpdateContinueTime(left);
-        } else {
-            user.RemoveBuff(id);
-        }
-    }
-}
-
-int64_t MapController::BuffTimeLeft(const std::string& buffId, const StaticData::Static_Buff_t& row, int64_t now) {
-    UserModel& user = UserModel::GetInstance();
-    auto it = user.buffs.find(buffId);
-    if (it == user.buffs.end()) return -1;
-    if (it->second > now) {
-        // The clock went back: what is left never exceeds the full duration, and the buff then
-        // runs on the clock as it now stands.
-        int64_t left = std::min<int64_t>(it->second + row.continueTime - now, row.continueTime);
-        it->second = now + left - row.continueTime;
-        user.isChanged = true;
-    }
-    return it->second + row.continueTime - now;
-}
-
-void MapController::ClearMapBuff() {
-    std::vector<std::string> ids;
-    for (const auto& entry : UserModel::GetInstance().buffs) ids.push_back(entry.first);
-    for (const std::string& id : ids) {
-        const StaticData::Static_Buff_t* row = StaticDataInterface::BuffInfo().GetDataById(id);
-        if (!row || row->resetType == static_cast<int32_t>(BuffClearType::EXIT_CLEAR)) RemoveBuff(id);
-    }
-}
-
-void MapController::RefreshBuff() {
-    int64_t now = WorldTimeManager::GetInstance().GetNowTime() / 1000;
-    UserModel& user = UserModel::GetInstance();
-    // Labels first, without copying the buffs; a copy only on the rare second a buff ends.
-    bool anyEnded = false;
-    for (const auto& [id, start] : user.buffs) {
-        const StaticData::Static_Buff_t* row = StaticDataInterface::BuffInfo().GetDataById(id);
-        if (!row || row->continueTime <= 0) continue;
-        int64_t left = BuffTimeLeft(id, *row, now);
-        BuffController* badge = FindBuff(id);
-        if (left >= 0) {
-            if (badge) badge->UpdateContinueTime(left);
-        } else if (badge) {
-            anyEnded = true;
-        }
-    }
-    if (!anyEnded) return;
-    std::vector<std::pair<std::string, int64_t>> buffs(user.buffs.begin(), user.buffs.end());
-    for (const auto& [id, start] : buffs) {
-        const StaticData::Static_Buff_t* row = StaticDataInterface::BuffInfo().GetDataById(id);
-        if (row && row->continueTime > 0 && start + row->continueTime - now < 0 && FindBuff(id)) RemoveBuff(id);
-    }
-}
+void MapController::LoadBuff() { mBuffs.Load(); }
 
 // --- feedback ---
 
@@ -779,9 +652,7 @@ void MapController::FillAutomationState(platform::Json& state) const {
                         {"moving", mLoadingWidgetCtrl && mLoadingWidgetCtrl->IsMoving()}};
     state["enter_main_city"] = mEnterMainCityButton && mEnterMainCityButton->ActiveSelf();
     state["hurt"] = mHurtObject && mHurtObject->ActiveSelf();
-    platform::Json buffs = platform::Json::array();
-    for (const auto& [id, badge] : mBuffCtrls) buffs.push_back({{"id", id}, {"name", badge->NameText()}, {"left", badge->LeftTimeText()}});
-    state["buffs"] = std::move(buffs);
+    mBuffs.FillAutomationState(state);
     platform::Json tips = platform::Json::array();
     for (const auto& [type, text] : mRecentTips) tips.push_back({{"type", std::string(EnumName(type))}, {"text", text}});
     state["tips"] = std::move(tips);

@@ -2,7 +2,7 @@
 // The big map being played, on the main screen's battle panel: one ChildMapController per child
 // map with exactly one shown, travel between child maps (slide or curtain) and maps, the
 // recovery of troops, attack, defence and workers, the save throttle and its save points, the
-// map-wide messages, the buff badges and the feedback effects (touch effects, reward icons,
+// map-wide messages, the buffs (MapBuffs) and the feedback effects (touch effects, reward icons,
 // tips, the hurt flash and the curtain).
 //
 // A behaviour on the battle panel's map node; it builds its layers from MapView.prefab and one
@@ -21,6 +21,7 @@
 #include "platform/ui/Behaviour.h"
 #include "events/IEventMapHost.h"
 #include "platform/ui/Geometry.h"
+#include "play/MapBuffs.h"
 #include "play/MapFeedback.h"
 #include "play/SavePoints.h"
 #include "shell/Callback.h"
@@ -29,10 +30,6 @@
 namespace platform::ui {
 class Node;
 }
-namespace StaticData {
-struct Static_Buff_t;
-}
-class BuffController;
 class ChildMapController;
 class ElementControllerBase;
 class WidgetControllerLoading;
@@ -89,9 +86,8 @@ public:
     // --- buffs ---
     void AddBuff(const std::string& buffId) override;
     void RemoveBuff(const std::string& buffId) override;
+    // Badges for the player's buffs (MapBuffs::Load).
     void LoadBuff();
-    void ClearMapBuff();
-    void RefreshBuff();
 
     // --- feedback ---
     void PlayAnimation(platform::ui::Vec2 worldPosition, const std::string& animationResId, int playTimes);
@@ -130,12 +126,6 @@ private:
     // Builds the child maps and shows childMapId.
     void BuildChildMaps(const std::string& childMapId);
     void LoadMap(const std::string& mapId, const std::string& childMapId, bool storePosition);
-    BuffController* FindBuff(const std::string& buffId) const;
-    // Seconds left of a timed buff, never more than its full duration (the start time moves when
-    // the clock was set back).
-    static int64_t BuffTimeLeft(const std::string& buffId, const StaticData::Static_Buff_t& row, int64_t now);
-    BuffController* CreateBuff(const StaticData::Static_Buff_t& row);
-    void LayoutBuffs();
     void OnUpdateWorldTimeTimer();
     // Starts a world clock refresh whose end resyncs the shown child map's cool-downs.
     void RefreshWorldTime();
@@ -156,19 +146,16 @@ private:
     platform::ui::Node* mEnterMainCityButton = nullptr;
     platform::ui::Node* mTapMask = nullptr;
     WidgetControllerLoading* mLoadingWidgetCtrl = nullptr;
-    platform::ui::Node* mBuffTemplate = nullptr;
-    platform::ui::Node* mBuffRootNode = nullptr;
     platform::ui::Node* mHurtObject = nullptr;
     MapFeedback mFeedback;
 
     std::vector<std::pair<std::string, ChildMapController*>> mChildMapCtrls;
-    std::vector<std::pair<std::string, BuffController*>> mBuffCtrls;
 
     SavePoints mSavePoints;
+    MapBuffs mBuffs{[this](const std::string& text) { ShowTipText(nullptr, TipType::COMMON_TIP, text, nullptr); }};
     Callback mRecoveryPlayerPropertyTimer;
     float mLastBattleTime = 0;
     float mLastCollectTime = 0;
-    Callback mBuffRefreshTimer;
     Callback mUpdateWorldTimeTimer;
 
     // The last tips shown, newest last, for the automation state.
