@@ -1,7 +1,6 @@
 #include "play/MapController.h"
 
 #include <algorithm>
-#include <cstdlib>
 
 #include "data/GameCommonFunction.h"
 #include "data/StaticDataInterface.h"
@@ -20,7 +19,6 @@
 #include "play/WidgetControllerLoading.h"
 #include "player/UserModel.h"
 #include "services/AudioManager.h"
-#include "services/DataAnalyticsManager.h"
 #include "shell/Config.h"
 #include "shell/Constant.h"
 #include "shell/GameConfig.h"
@@ -36,7 +34,6 @@ using platform::ui::Vec2;
 namespace {
 
 MapController* gCurrent = nullptr;
-constexpr float kJumpWait = 1.0f;
 constexpr float kHurtTime = 0.3f;
 constexpr int kBubbleFontSize = 35;
 
@@ -251,7 +248,7 @@ void MapController::PlayMapMusic() {
 }
 
 bool MapController::RebuildChildMaps() {
-    if (mMoveRunning || !MapDataManager::GetInstance().GetMapStaticData()) return false;
+    if (mTravel.IsMoving() || !MapDataManager::GetInstance().GetMapStaticData()) return false;
     for (const auto& entry : mChildMapCtrls)
         if (Node* view = entry.second->GetNode()) {
             view->Hide();
@@ -333,176 +330,9 @@ void MapController::MessageCallbackHandler(const std::string& route, const Messa
 
 // --- travel ---
 
-void MapController::JumpMap(std::function<void()> callback) {
-    std::weak_ptr<Behaviour> weak = weak_from_this();
-    auto curtain = [weak](bool show) {
-        auto self = weak.lock();
-        if (!self) return;
-        auto* controller = static_cast<MapController*>(self.get());
-        if (controller->mLoadingWidgetCtrl) controller->mLoadingWidgetCtrl->PlayAnimation(show);
-    };
-    auto sequence = tween::MakeSequence();
-    sequence->AppendCallback([curtain] { curtain(true); });
-    sequence->AppendInterval(kJumpWait);
-    sequence->AppendCallback([weak, callback = std::move(callback)] {
-        if (weak.lock() && callback) callback();
-    });
-    sequence->AppendCallback([curtain] { curtain(false); });
-}
+void MapController::MoveChildMap(const std::string& childMapId, bool isSend, Done done) { mTravel.MoveChildMap(childMapId, isSend, std::move(done)); }
 
-void MapController::RunOrQueueMove(std::function<void()> move) {
-    if (mMoveRunning) {
-        mPendingMoves.push_back(std::move(move));
-        return;
-    }
-    mMoveRunning = true;
-    move();
-}
-
-void MapController::EndMove() {
-    mMoveRunning = false;
-    mMoveKind.clear();
-    // Moves that end at once start the next one from this loop, not from deeper inside.
-    if (mDrainingMoves) return;
-    mDrainingMoves = true;
-    while (!mMoveRunning && !mPendingMoves.empty()) {
-        std::function<void()> next = std::move(mPendingMoves.front());
-        mPendingMoves.pop_front();
-        mMoveRunning = true;
-        next();
-    }
-    mDrainingMoves = false;
-}
-
-void MapController::MoveChildMap(const std::string& childMapId, bool isSend, Done done) {
-    RunOrQueueMove([this, childMapId, isSend, done = std::move(done)]() mutable { StartChildMapMove(childMapId, isSend, std::move(done)); });
-}
-
-void MapController::StartChildMapMove(const std::string& childMapId, bool isSend, std::function<void()> callback) {
-    ClearTouchAnimation();
-    ChildMapController* newMap = GetChildMapCtrl(childMapId);
-    if (!newMap) {
-        platform::LogWarning("未找到子地图:" + childMapId);
-        if (callback) callback();
-        EndMove();
-        return;
-    }
-    ChildMapController* oldMap = GetCurActiveChildMapCtrl();
-    if (newMap == oldMap) {
-        // Already there (an arrival event sending the player where they stand): nothing moves.
-        if (callback) callback();
-        EndMove();
-        return;
-    }
-    MapDataManager& data = MapDataManager::GetInstance();
-    DataAnalyticsManager::GetInstance().OnMapEvent(data.GetMapId(), childMapId);
-    if (IEventWidgetHost* widgets = EventExecManager::GetInstance().GetWidgetHost()) widgets->HideBubbleText();
-    if (mTapMask) mTapMask->Show();
-
-    Vec2 direction;
-    bool adjacent = false;
-    if (oldMap) {
-        const MapVector2& from = oldMap->GetChildMapData().position;
-        const MapVector2& to = newMap->GetChildMapData().position;
-        int64_t dx = static_cast<int64_t>(from.x) - to.x, dy = static_cast<int64_t>(to.y) - from.y;
-        adjacent = std::llabs(dx) + std::llabs(dy) == 1;
-        direction = {static_cast<float>(dx), static_cast<float>(dy)};
-    }
-    if (!isSend && adjacent) {
-        SlideChildMaps(*oldMap, *newMap, direction, childMapId, std::move(callback));
-        return;
-    }
-    mMoveKind = "curtain";
-    JumpMap([this, oldMap, newMap, childMapId, callback = std::move(callback)] {
-        if (oldMap) oldMap->GetNode()->Hide();
-        newMap->GetNode()->Show();
-        if (mTapMask) mTapMask->Hide();
-        MapDataManager& manager = MapDataManager::GetInstance();
-        manager.UpdateMapPos(manager.GetMapId(), childMapId);
-        UpdateEnterMainCityButton();
-        if (oldMap) oldMap->OnPlayerLeave();
-        newMap->OnPlayerEnter();
-        if (callback) callback();
-        EndMove();
-    });
-}
-
-void MapController::SlideChildMaps(ChildMapController& oldMap, ChildMapController& newMap, Vec2 direction, const std::string& childMapId,
-                                   std::function<void()> callback) {
-    mMoveKind = "slide";
-    Node& oldView = *oldMap.GetNode();
-    Node& newView = *newMap.GetNode();
-    Vec2 target{oldView.localPosition.x + direction.x * oldView.size.x, oldView.localPosition.y + direction.y * oldView.size.y};
-    auto finished = std::make_shared<int>(0);
-    std::weak_ptr<Behaviour> weak = weak_from_this();
-    auto countFinished = [weak, finished, callback = std::move(callback)] {
-        if (++*finished < 2 || !weak.lock()) return;
-        auto* self = static_cast<MapController*>(weak.lock().get());
-        if (self->mTapMask) self->mTapMask->Hide();
-        self->UpdateEnterMainCityButton();
-        if (callback) callback();
-        self->EndMove();
-    };
-    std::weak_ptr<Node> oldWeak = oldView.Shared(), newWeak = newView.Shared();
-    auto out = tween::LocalMove(oldView, target, GameConfig::CHILD_MAP_MOVE_TIME);
-    out->OnComplete([oldWeak, countFinished] {
-        if (auto view = oldWeak.lock()) {
-            view->localPosition = {0, 0};
-            view->Hide();
-        }
-        countFinished();
-    });
-    newView.localPosition = {-target.x, -target.y};
-    newView.Show();
-    auto in = tween::LocalMove(newView, {0, 0}, GameConfig::CHILD_MAP_MOVE_TIME);
-    in->OnComplete([newWeak, countFinished] {
-        if (auto view = newWeak.lock()) view->localPosition = {0, 0};
-        countFinished();
-    });
-
-    oldMap.OnPlayerLeave();
-    MapDataManager& data = MapDataManager::GetInstance();
-    data.UpdateMapPos(data.GetMapId(), childMapId);
-    newMap.OnPlayerEnter();
-}
-
-void MapController::MoveMap(const std::string& mapId, const std::string& childMapId, Done done) {
-    RunOrQueueMove([this, mapId, childMapId, done = std::move(done)]() mutable { StartMapMove(mapId, childMapId, std::move(done)); });
-}
-
-void MapController::StartMapMove(const std::string& mapId, const std::string& childMapId, std::function<void()> callback) {
-    MapDataManager& current = MapDataManager::GetInstance();
-    if (mapId == current.GetMapId() && childMapId == current.GetChildMapId() && GetCurActiveChildMapCtrl()) {
-        // Already there: the move ends at once, as a move does, without a reload behind the curtain.
-        if (callback) callback();
-        EndMove();
-        return;
-    }
-    mMoveKind = "map";
-    DataAnalyticsManager::GetInstance().OnMapEvent(mapId, childMapId);
-    // The old map takes no taps while its events are already dropped, until the new one is in.
-    if (mTapMask) mTapMask->Show();
-    if (callback) callback();
-    ClearTouchAnimation();
-    EventExecManager::GetInstance().ClearManager();
-    JumpMap([this, mapId, childMapId] {
-        MapDataManager& data = MapDataManager::GetInstance();
-        std::shared_ptr<const MapData> leaving = data.GetMapStaticData();
-        if (leaving && leaving->resetType == MapResetType::EXIT_RESET) {
-            std::string leavingId = data.GetMapId();
-            // The player's gains on the map are saved before the reset saves the map alone.
-            CheckSaveData(true);
-            data.ResetMapData(leaving->resetContentType);
-            UserModel::GetInstance().ClearExploreMaps(leavingId);
-        } else {
-            CheckSaveData(true);
-        }
-        DestroyMap();
-        LoadMap(mapId, childMapId, true);
-        if (mTapMask) mTapMask->Hide();
-        EndMove();
-    });
-}
+void MapController::MoveMap(const std::string& mapId, const std::string& childMapId, Done done) { mTravel.MoveMap(mapId, childMapId, std::move(done)); }
 
 // --- buffs ---
 
@@ -644,9 +474,7 @@ void MapController::FillAutomationState(platform::Json& state) const {
     }
     state["shown"] = std::move(shown);
     state["tap_mask"] = mTapMask && mTapMask->ActiveSelf();
-    state["moving"] = mMoveRunning;
-    state["move_kind"] = mMoveKind;
-    state["pending_moves"] = mPendingMoves.size();
+    mTravel.FillAutomationState(state);
     state["curtain"] = {{"shown", mLoadingWidgetCtrl && mLoadingWidgetCtrl->GetNode()->ActiveSelf()},
                         {"closed", mLoadingWidgetCtrl && mLoadingWidgetCtrl->IsClosed()},
                         {"moving", mLoadingWidgetCtrl && mLoadingWidgetCtrl->IsMoving()}};
