@@ -6,6 +6,7 @@ import os
 import re
 import shutil
 
+from content_peers import bare_installation
 from driver import Game
 from test_startup import ntp_server, run_to_main_scene
 
@@ -62,9 +63,8 @@ def test_a_changed_local_bundle_is_copied_again(ctx):
 
 def test_a_packaged_bundle_that_cannot_be_opened_stops_the_start_where_the_player_sees_it(ctx):
     package = os.path.join(ctx.tmp, "package")
-    for part in ("AssetBundles", "BuiltIn"):
-        shutil.copytree(os.path.join(ctx.build_dir, part), os.path.join(package, part))
-    shutil.copy(os.path.join(ctx.build_dir, "settings.ini"), package)
+    bare_installation(ctx, package)
+    shutil.copytree(os.path.join(ctx.build_dir, "AssetBundles"), os.path.join(package, "AssetBundles"))
     # The package itself is broken, with a version file that agrees with it: fetching it again
     # cannot help.
     broken = b"not an enciphered bundle"
@@ -101,8 +101,7 @@ def test_the_click_sound_missed_before_the_bundles_were_there_plays_later(ctx):
     # An installation without its bundles: the start fails, and the retry button plays the click
     # before the version check has put the bundles in place.
     package = os.path.join(ctx.tmp, "package")
-    shutil.copytree(os.path.join(ctx.build_dir, "BuiltIn"), os.path.join(package, "BuiltIn"))
-    shutil.copy(os.path.join(ctx.build_dir, "settings.ini"), package)
+    bare_installation(ctx, package)
     with ntp_server() as ntp, Game(ctx.binary, data_dir=os.path.join(ctx.tmp, "data"), assets_dir=package,
                                    env={"TAPMARCH_NTP_SERVER_URL": "127.0.0.1:%d" % ntp.port}) as game:
         game.step(5)
