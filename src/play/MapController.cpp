@@ -95,7 +95,7 @@ void MapController::Start() {
     SchedulerManager& scheduler = SchedulerManager::GetInstance();
     mRecoveryPlayerPropertyTimer = scheduler.Scheduler(Callback::Bind<&MapController::RefreshPlayerProperty>(this), 0, -1);
     mBuffs.Start();
-    mSavePoints.Start([this](const std::string& text) { ShowTipText(nullptr, TipType::COMMON_TIP, text, nullptr); });
+    mSavePoints.Start([this](const std::string& text) { Tell(text); });
     mUpdateWorldTimeTimer =
         scheduler.Scheduler(Callback::Bind<&MapController::OnUpdateWorldTimeTimer>(this), GameConfig::UPDATE_WORLD_TIME_INTERVAL_TIME, -1);
 }
@@ -151,8 +151,7 @@ bool MapController::LoadMapData(std::string& mapId, std::string& childMapId) {
     MapDataManager& data = MapDataManager::GetInstance();
     if (data.LoadMapData(mapId, childMapId)) return true;
     platform::LogError("无法进入地图:" + mapId);
-    RememberTip(TipType::COMMON_TIP, "该区域暂时无法进入");
-    IMapDialogPresenter::Tip("该区域暂时无法进入");
+    Tell("该区域暂时无法进入");
     StaticConfig& config = StaticDataInterface::ConfigInfo();
     const std::pair<std::string, std::string> fallbacks[] = {
         {GameConfig::MAIN_CITY_MAP_ID, GameConfig::MAIN_CITY_CHILD_ID},
@@ -364,13 +363,11 @@ void MapController::ShowTipById(const ElementControllerBase* element, TipType ti
     ShowTipText(element, tipType, GameCommonFunction::GetText(textId), std::move(callback));
 }
 
-void MapController::RememberTip(TipType tipType, const std::string& text) {
-    mRecentTips.emplace_back(tipType, text);
-    if (mRecentTips.size() > kTipHistory) mRecentTips.pop_front();
-}
+void MapController::Tell(const std::string& text) { ShowTipText(nullptr, TipType::COMMON_TIP, text, nullptr); }
 
 void MapController::ShowTipText(const ElementControllerBase* element, TipType tipType, const std::string& text, std::function<void()> callback) {
-    RememberTip(tipType, text);
+    mRecentTips.emplace_back(tipType, text);
+    if (mRecentTips.size() > kTipHistory) mRecentTips.pop_front();
     switch (tipType) {
         case TipType::BUBBLE_TIP: {
             Node* view = element ? element->GetNode() : nullptr;
