@@ -248,11 +248,7 @@ void MapController::PlayMapMusic() {
 
 bool MapController::RebuildChildMaps() {
     if (mTravel.IsMoving() || !MapDataManager::GetInstance().GetMapStaticData()) return false;
-    for (const auto& entry : mChildMapCtrls)
-        if (Node* view = entry.second->GetNode()) {
-            view->Hide();
-            view->Destroy();
-        }
+    DestroyChildMaps();
     std::string childMapId = MapDataManager::GetInstance().GetChildMapId();
     ResolveChildMapId(childMapId);
     BuildChildMaps(childMapId);
@@ -260,14 +256,18 @@ bool MapController::RebuildChildMaps() {
     return true;
 }
 
-void MapController::DestroyMap() {
-    if (IEventWidgetHost* widgets = EventExecManager::GetInstance().GetWidgetHost()) widgets->HideBubbleText();
+void MapController::DestroyChildMaps() {
     for (const auto& entry : mChildMapCtrls)
         if (Node* view = entry.second->GetNode()) {
             view->Hide();
             view->Destroy();
         }
     mChildMapCtrls.clear();
+}
+
+void MapController::DestroyMap() {
+    if (IEventWidgetHost* widgets = EventExecManager::GetInstance().GetWidgetHost()) widgets->HideBubbleText();
+    DestroyChildMaps();
     MapDataManager::GetInstance().ClearMapData();
     EventExecManager::GetInstance().ClearManager();
     mBuffs.ClearMapBuffs();

@@ -120,6 +120,8 @@ private:
     void ResolveChildMapId(std::string& childMapId) const;
     // Builds the child maps and shows childMapId.
     void BuildChildMaps(const std::string& childMapId);
+    // Hides and destroys the child maps' views, whose controllers go with them, and forgets them.
+    void DestroyChildMaps();
     void LoadMap(const std::string& mapId, const std::string& childMapId, bool storePosition);
     void OnUpdateWorldTimeTimer();
     // Starts a world clock refresh whose end resyncs the shown child map's cool-downs.
