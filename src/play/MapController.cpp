@@ -37,10 +37,6 @@ MapController* gCurrent = nullptr;
 constexpr float kHurtTime = 0.3f;
 constexpr int kBubbleFontSize = 35;
 
-void SetLabel(Node* node, const std::string& text) {
-    if (node && node->GetText()) node->GetText()->SetText(text);
-}
-
 // The main-city button of the battle panel this map stands in.
 Node* FindEnterMainCityButton(Node* node) {
     for (Node* at = node; at; at = at->Parent())
@@ -229,7 +225,7 @@ void MapController::BuildChildMaps(const std::string& childMapId) {
 
 void MapController::OnMapLoaded() {
     PlayMapMusic();
-    SetLabel(mMapNameText, MapDataManager::GetInstance().GetMapName());
+    PlayViews::SetLabel(mMapNameText, MapDataManager::GetInstance().GetMapName());
     UpdateEnterMainCityButton();
     if (ChildMapController* current = GetCurActiveChildMapCtrl()) current->OnPlayerEnter();
 }
@@ -457,7 +453,7 @@ void MapController::FillAutomationState(platform::Json& state) const {
     MapDataManager& data = MapDataManager::GetInstance();
     state["map"] = data.GetMapId();
     state["child_map"] = data.GetChildMapId();
-    state["map_name"] = mMapNameText && mMapNameText->GetText() ? mMapNameText->GetText()->GetText() : std::string();
+    state["map_name"] = PlayViews::LabelText(mMapNameText);
     platform::Json children = platform::Json::array();
     for (const auto& [id, child] : mChildMapCtrls) {
         const ChildMapData& childData = child->GetChildMapData();
