@@ -298,6 +298,31 @@ TEST_F(DialogManagerTest, TipsShownTogetherStackAndEqualOnesMerge) {
     EXPECT_EQ(shown().size(), 0u);
 }
 
+// However many tips show at once, none reaches up into the main screen's top bar (its lower
+// edge is 200 under the top of the screen): the older ones wait under it, still apart.
+TEST_F(DialogManagerTest, StackedTipsStayUnderTheTopBar) {
+    Node* plain = manager().GetTipDialog()->GetNode();
+    Node* rewards = manager().GetRewardDialog()->GetNode();
+    size_t plainBefore = plain->ChildCount(), rewardsBefore = rewards->ChildCount();
+    auto shown = [&] {
+        std::vector<Node*> all;
+        for (size_t i = plainBefore; i < plain->ChildCount(); ++i) all.push_back(plain->Child(i));
+        for (size_t i = rewardsBefore; i < rewards->ChildCount(); ++i) all.push_back(rewards->Child(i));
+        return all;
+    };
+    EngineHelper::AddTipDialog("点一点村长，听听他怎么说");
+    for (int i = 0; i < 50; ++i) Frame(0.01f);
+    EngineHelper::AddRewardDialog(PlayerPropertyType::FOOD, 30);
+    EngineHelper::AddRewardDialog(PlayerPropertyType::STONE, 15);
+    EngineHelper::AddTipDialog("成功领取收益！");
+    ASSERT_EQ(shown().size(), 4u);
+    for (int frame = 0; frame < 110; ++frame) {
+        for (Node* tip : shown()) EXPECT_GE(tip->ScreenRect().y, 200 - 1e-3) << "frame " << frame;
+        ExpectApart(shown());
+        Frame(0.01f);
+    }
+}
+
 TEST_F(DialogManagerTest, OpeningADialogClearsTheTipsShownOverTheMap) {
     Node* plain = manager().GetTipDialog()->GetNode();
     size_t before = plain->ChildCount();
