@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "platform/ui/Node.h"
+#include "play/PlayViews.h"
 
 void ElementCoolDown::Awake() {
     mBadge = PropertyNode("mBadge");
@@ -50,4 +51,4 @@ void ElementCoolDown::HideLook() {
 
 bool ElementCoolDown::IsShown() const { return GetNode() && GetNode()->ActiveSelf(); }
 
-std::string ElementCoolDown::TimeText() const { return mTime && mTime->GetText() ? mTime->GetText()->GetText() : std::string(); }
+std::string ElementCoolDown::TimeText() const { return PlayViews::LabelText(mTime); }

@@ -136,7 +136,7 @@ void MapBuffs::ClearMapBuffs() {
 }
 
 void MapBuffs::Refresh() {
-    int64_t now = WorldTimeManager::GetInstance().GetNowTime() / 1000;
+    int64_t now = WorldTimeManager::GetInstance().GetNowTimeSecond();
     UserModel& user = UserModel::GetInstance();
     // Labels first, without copying the buffs; a copy only on the rare second a buff ends.
     bool anyEnded = false;

@@ -37,10 +37,6 @@ MapController* gCurrent = nullptr;
 constexpr float kHurtTime = 0.3f;
 constexpr int kBubbleFontSize = 35;
 
-void SetLabel(Node* node, const std::string& text) {
-    if (node && node->GetText()) node->GetText()->SetText(text);
-}
-
 // The main-city button of the battle panel this map stands in.
 Node* FindEnterMainCityButton(Node* node) {
     for (Node* at = node; at; at = at->Parent())
@@ -95,7 +91,7 @@ void MapController::Start() {
     SchedulerManager& scheduler = SchedulerManager::GetInstance();
     mRecoveryPlayerPropertyTimer = scheduler.Scheduler(Callback::Bind<&MapController::RefreshPlayerProperty>(this), 0, -1);
     mBuffs.Start();
-    mSavePoints.Start([this](const std::string& text) { ShowTipText(nullptr, TipType::COMMON_TIP, text, nullptr); });
+    mSavePoints.Start([this](const std::string& text) { Tell(text); });
     mUpdateWorldTimeTimer =
         scheduler.Scheduler(Callback::Bind<&MapController::OnUpdateWorldTimeTimer>(this), GameConfig::UPDATE_WORLD_TIME_INTERVAL_TIME, -1);
 }
@@ -151,8 +147,7 @@ bool MapController::LoadMapData(std::string& mapId, std::string& childMapId) {
     MapDataManager& data = MapDataManager::GetInstance();
     if (data.LoadMapData(mapId, childMapId)) return true;
     platform::LogError("无法进入地图:" + mapId);
-    RememberTip(TipType::COMMON_TIP, "该区域暂时无法进入");
-    IMapDialogPresenter::Tip("该区域暂时无法进入");
+    Tell("该区域暂时无法进入");
     StaticConfig& config = StaticDataInterface::ConfigInfo();
     const std::pair<std::string, std::string> fallbacks[] = {
         {GameConfig::MAIN_CITY_MAP_ID, GameConfig::MAIN_CITY_CHILD_ID},
@@ -230,7 +225,7 @@ void MapController::BuildChildMaps(const std::string& childMapId) {
 
 void MapController::OnMapLoaded() {
     PlayMapMusic();
-    SetLabel(mMapNameText, MapDataManager::GetInstance().GetMapName());
+    PlayViews::SetLabel(mMapNameText, MapDataManager::GetInstance().GetMapName());
     UpdateEnterMainCityButton();
     if (ChildMapController* current = GetCurActiveChildMapCtrl()) current->OnPlayerEnter();
 }
@@ -249,11 +244,7 @@ void MapController::PlayMapMusic() {
 
 bool MapController::RebuildChildMaps() {
     if (mTravel.IsMoving() || !MapDataManager::GetInstance().GetMapStaticData()) return false;
-    for (const auto& entry : mChildMapCtrls)
-        if (Node* view = entry.second->GetNode()) {
-            view->Hide();
-            view->Destroy();
-        }
+    DestroyChildMaps();
     std::string childMapId = MapDataManager::GetInstance().GetChildMapId();
     ResolveChildMapId(childMapId);
     BuildChildMaps(childMapId);
@@ -261,14 +252,18 @@ bool MapController::RebuildChildMaps() {
     return true;
 }
 
-void MapController::DestroyMap() {
-    if (IEventWidgetHost* widgets = EventExecManager::GetInstance().GetWidgetHost()) widgets->HideBubbleText();
+void MapController::DestroyChildMaps() {
     for (const auto& entry : mChildMapCtrls)
         if (Node* view = entry.second->GetNode()) {
             view->Hide();
             view->Destroy();
         }
     mChildMapCtrls.clear();
+}
+
+void MapController::DestroyMap() {
+    if (IEventWidgetHost* widgets = EventExecManager::GetInstance().GetWidgetHost()) widgets->HideBubbleText();
+    DestroyChildMaps();
     MapDataManager::GetInstance().ClearMapData();
     EventExecManager::GetInstance().ClearManager();
     mBuffs.ClearMapBuffs();
@@ -364,13 +359,11 @@ void MapController::ShowTipById(const ElementControllerBase* element, TipType ti
     ShowTipText(element, tipType, GameCommonFunction::GetText(textId), std::move(callback));
 }
 
-void MapController::RememberTip(TipType tipType, const std::string& text) {
-    mRecentTips.emplace_back(tipType, text);
-    if (mRecentTips.size() > kTipHistory) mRecentTips.pop_front();
-}
+void MapController::Tell(const std::string& text) { ShowTipText(nullptr, TipType::COMMON_TIP, text, nullptr); }
 
 void MapController::ShowTipText(const ElementControllerBase* element, TipType tipType, const std::string& text, std::function<void()> callback) {
-    RememberTip(tipType, text);
+    mRecentTips.emplace_back(tipType, text);
+    if (mRecentTips.size() > kTipHistory) mRecentTips.pop_front();
     switch (tipType) {
         case TipType::BUBBLE_TIP: {
             Node* view = element ? element->GetNode() : nullptr;
@@ -460,7 +453,7 @@ void MapController::FillAutomationState(platform::Json& state) const {
     MapDataManager& data = MapDataManager::GetInstance();
     state["map"] = data.GetMapId();
     state["child_map"] = data.GetChildMapId();
-    state["map_name"] = mMapNameText && mMapNameText->GetText() ? mMapNameText->GetText()->GetText() : std::string();
+    state["map_name"] = PlayViews::LabelText(mMapNameText);
     platform::Json children = platform::Json::array();
     for (const auto& [id, child] : mChildMapCtrls) {
         const ChildMapData& childData = child->GetChildMapData();

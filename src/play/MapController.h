@@ -120,6 +120,8 @@ private:
     void ResolveChildMapId(std::string& childMapId) const;
     // Builds the child maps and shows childMapId.
     void BuildChildMaps(const std::string& childMapId);
+    // Hides and destroys the child maps' views, whose controllers go with them, and forgets them.
+    void DestroyChildMaps();
     void LoadMap(const std::string& mapId, const std::string& childMapId, bool storePosition);
     void OnUpdateWorldTimeTimer();
     // Starts a world clock refresh whose end resyncs the shown child map's cool-downs.
@@ -139,7 +141,7 @@ private:
     std::vector<std::pair<std::string, ChildMapController*>> mChildMapCtrls;
 
     SavePoints mSavePoints;
-    MapBuffs mBuffs{[this](const std::string& text) { ShowTipText(nullptr, TipType::COMMON_TIP, text, nullptr); }};
+    MapBuffs mBuffs{[this](const std::string& text) { Tell(text); }};
     Callback mRecoveryPlayerPropertyTimer;
     float mLastBattleTime = 0;
     float mLastCollectTime = 0;
@@ -148,7 +150,8 @@ private:
     // The last tips shown, newest last, for the automation state.
     static constexpr size_t kTipHistory = 8;
     std::deque<std::pair<TipType, std::string>> mRecentTips;
-    void RememberTip(TipType tipType, const std::string& text);
+    // A tip of the map itself (no element): shown, and kept with the recent tips.
+    void Tell(const std::string& text);
 
     MapTravel mTravel{*this};
 };

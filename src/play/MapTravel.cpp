@@ -49,7 +49,8 @@ void MapTravel::RunOrQueueMove(std::function<void()> move) {
     move();
 }
 
-void MapTravel::EndMove() {
+void MapTravel::EndMove(const std::function<void()>& callback) {
+    if (callback) callback();
     mMoveRunning = false;
     mMoveKind.clear();
     // Moves that end at once start the next one from this loop, not from deeper inside.
@@ -73,15 +74,13 @@ void MapTravel::StartChildMapMove(const std::string& childMapId, bool isSend, st
     ChildMapController* newMap = mMap.GetChildMapCtrl(childMapId);
     if (!newMap) {
         platform::LogWarning("未找到子地图:" + childMapId);
-        if (callback) callback();
-        EndMove();
+        EndMove(callback);
         return;
     }
     ChildMapController* oldMap = mMap.GetCurActiveChildMapCtrl();
     if (newMap == oldMap) {
         // Already there (an arrival event sending the player where they stand): nothing moves.
-        if (callback) callback();
-        EndMove();
+        EndMove(callback);
         return;
     }
     MapDataManager& data = MapDataManager::GetInstance();
@@ -112,8 +111,7 @@ void MapTravel::StartChildMapMove(const std::string& childMapId, bool isSend, st
         mMap.UpdateEnterMainCityButton();
         if (oldMap) oldMap->OnPlayerLeave();
         newMap->OnPlayerEnter();
-        if (callback) callback();
-        EndMove();
+        EndMove(callback);
     });
 }
 
@@ -129,8 +127,7 @@ void MapTravel::SlideChildMaps(ChildMapController& oldMap, ChildMapController& n
         if (++*finished < 2 || !weak.lock()) return;
         if (Node* mask = mMap.TapMask()) mask->Hide();
         mMap.UpdateEnterMainCityButton();
-        if (callback) callback();
-        EndMove();
+        EndMove(callback);
     };
     std::weak_ptr<Node> oldWeak = oldView.Shared(), newWeak = newView.Shared();
     auto out = tween::LocalMove(oldView, target, GameConfig::CHILD_MAP_MOVE_TIME);
@@ -163,8 +160,7 @@ void MapTravel::StartMapMove(const std::string& mapId, const std::string& childM
     MapDataManager& current = MapDataManager::GetInstance();
     if (mapId == current.GetMapId() && childMapId == current.GetChildMapId() && mMap.GetCurActiveChildMapCtrl()) {
         // Already there: the move ends at once, as a move does, without a reload behind the curtain.
-        if (callback) callback();
-        EndMove();
+        EndMove(callback);
         return;
     }
     mMoveKind = "map";

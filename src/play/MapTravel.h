@@ -24,16 +24,17 @@ public:
     // Switches to another map behind the curtain; callback runs at once, before the switch (when
     // the move starts, if it had to wait for another).
     void MoveMap(const std::string& mapId, const std::string& childMapId, std::function<void()> callback);
-    // Closes the curtain, runs the callback behind it after 1 s, opens the curtain again.
-    void JumpMap(std::function<void()> callback);
     bool IsMoving() const { return mMoveRunning; }
 
     void FillAutomationState(platform::Json& state) const;
 
 private:
+    // Closes the curtain, runs the callback behind it after 1 s, opens the curtain again.
+    void JumpMap(std::function<void()> callback);
     // Moves run one at a time: each waits in the queue until the one before has ended.
     void RunOrQueueMove(std::function<void()> move);
-    void EndMove();
+    // Runs the move's callback (may be empty), then the next move waiting.
+    void EndMove(const std::function<void()>& callback = nullptr);
     void StartChildMapMove(const std::string& childMapId, bool isSend, std::function<void()> callback);
     void StartMapMove(const std::string& mapId, const std::string& childMapId, std::function<void()> callback);
     void SlideChildMaps(ChildMapController& oldMap, ChildMapController& newMap, platform::ui::Vec2 direction,
