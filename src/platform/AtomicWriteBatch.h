@@ -5,6 +5,7 @@
 // journal) each file is replaced atomically on its own. A batch that is never committed writes
 // nothing.
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -26,12 +27,13 @@ public:
     void Remove(const std::string& path);
     // done(ok) runs after the commit: writers clear their change marks only when it succeeded.
     void OnCommitted(std::function<void(bool ok)> done) { mDone.push_back(std::move(done)); }
-    bool Empty() const { return mEntries.empty(); }
 
     // Writes the set and tells the writers; the batch is empty afterwards.
     CommitResult Commit();
 
 private:
+    // The entry of path (a later one of the same path replaces it); no bytes: a removal.
+    void Set(const std::string& path, std::optional<std::string> bytes);
     CommitResult CommitEachFile();
 
     FileSystem& mFileSystem;
