@@ -143,7 +143,7 @@ private:
 
     std::vector<std::pair<std::string, ChildMapController*>> mChildMapCtrls;
 
-    SavePoints mSavePoints;
+    SavePoints mSavePoints{[this](const std::string& text) { Tell(text); }};
     MapBuffs mBuffs{[this](const std::string& text) { Tell(text); }};
     Callback mRecoveryPlayerPropertyTimer;
     float mLastBattleTime = 0;
