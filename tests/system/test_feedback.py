@@ -1,6 +1,7 @@
 """What the player is told, played headless through the automation channel: tips shown together
 stay apart, the warehouse's numbers after the first upgrade, the main-city button in the main
-city, and a game without a sound card."""
+city, a game without a sound card, the advertising offer and cool-down look, and an offer that
+cannot open."""
 import os
 import re
 import shutil
