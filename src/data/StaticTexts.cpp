@@ -1,8 +1,24 @@
 #include "data/StaticTexts.h"
 
+#include <string_view>
+
 #include "data/StaticTableLoader.h"
 #include "platform/Log.h"
 #include "shell/Config.h"
+
+namespace {
+
+constexpr std::string_view kEscapedBreak = "\\n";
+
+// The key of a text: each backslash-n written in a table row read as the line feed it shows.
+std::string Key(const std::string& zh) {
+    std::string key = zh;
+    for (size_t at = key.find(kEscapedBreak); at != std::string::npos; at = key.find(kEscapedBreak, at + 1))
+        key.replace(at, kEscapedBreak.size(), "\n");
+    return key;
+}
+
+}  // namespace
 
 StaticTexts::StaticTexts() : mLanguage(Config::VERSION_LANGUARE) {}
 
@@ -17,7 +33,7 @@ bool StaticTexts::Load() {
             platform::LogWarning("中文文本不存在，行数:" + std::to_string(i));
             continue;
         }
-        std::string key = row.ZH;
+        std::string key = Key(row.ZH);
         if (!mTable.emplace(key, std::move(row)).second) platform::LogWarning("文本中文字段重复:" + key);
     }
     return true;
@@ -25,7 +41,7 @@ bool StaticTexts::Load() {
 
 std::string StaticTexts::GetText(const std::string& tid) const {
     if (mLanguage == "ZH") return tid;
-    auto it = mTable.find(tid);
+    auto it = Find(tid);
     if (it == mTable.end()) {
         platform::LogWarning("未找到文本:" + tid);
         return {};
@@ -38,7 +54,12 @@ std::string StaticTexts::GetText(const std::string& tid) const {
     return {};
 }
 
+StaticTexts::Table::const_iterator StaticTexts::Find(const std::string& zh) const {
+    // Most shown texts hold no escaped break; they are looked up without a copy.
+    return zh.find(kEscapedBreak) == std::string::npos ? mTable.find(zh) : mTable.find(Key(zh));
+}
+
 const StaticData::Static_texts_t* StaticTexts::GetData(const std::string& zh) const {
-    auto it = mTable.find(zh);
+    auto it = Find(zh);
     return it == mTable.end() ? nullptr : &it->second;
 }

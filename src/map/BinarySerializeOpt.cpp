@@ -5,28 +5,19 @@
 #include "platform/AtomicWriteBatch.h"
 #include "platform/Crypto.h"
 #include "platform/FileSystem.h"
+#include "platform/LittleEndian.h"
 #include "platform/Log.h"
 
 namespace {
+
+using platform::GetLittle;
+using platform::PutLittle;
 
 // Element state file: "TMES", version (u16), the nine fields in order (little-endian; booleans
 // one byte 0/1, floats by their bits), then the CRC-32 of all bytes before it.
 constexpr std::string_view kMagic = "TMES";
 constexpr uint16_t kVersion = 1;
 constexpr size_t kSize = 4 + 2 + (4 + 1 + 4 + 4 + 8 + 1 + 4 + 4 + 1) + 4;
-
-template <typename U>
-void PutLittle(std::string& out, U value) {
-    for (size_t i = 0; i < sizeof(U); ++i) out += static_cast<char>((value >> (8 * i)) & 0xFF);
-}
-
-template <typename U>
-U GetLittle(std::string_view bytes, size_t& at) {
-    U value = 0;
-    for (size_t i = 0; i < sizeof(U); ++i) value |= static_cast<U>(static_cast<unsigned char>(bytes[at + i])) << (8 * i);
-    at += sizeof(U);
-    return value;
-}
 
 // The bits of a float as an integer and back (std::bit_cast where every library has it).
 template <typename To, typename From>

@@ -301,12 +301,16 @@ bool Application::RunFrame(float dt, bool render) {
     return true;
 }
 
-double Application::RealTimePass() {
+float Application::SecondsSinceLastPass() {
     uint64_t now = SDL_GetPerformanceCounter();
     if (mLastPassCounter == 0) mLastPassCounter = now;
     float dt = static_cast<float>(static_cast<double>(now - mLastPassCounter) / SDL_GetPerformanceFrequency());
     mLastPassCounter = now;
-    if (RunFrame(dt, true)) return 0;
+    return dt;
+}
+
+double Application::RealTimePass() {
+    if (RunFrame(SecondsSinceLastPass(), true)) return 0;
     return std::clamp(static_cast<double>(mGame->SecondsUntilDue()), 0.0, kMaxIdleWait);
 }
 

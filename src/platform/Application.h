@@ -98,6 +98,8 @@ private:
     void RegisterCoreCommands();
     // Runs one frame's logic; draws (when render) only a changed picture. True when it changed.
     bool RunFrame(float dt, bool render);
+    // Real time since the last call (0 at the first): the dt of a real-time pass.
+    float SecondsSinceLastPass();
     void PollEvents(float dt);
     void TrackFingers(const SDL_Event& event);
     bool Screenshot(const std::string& path);
@@ -135,7 +137,7 @@ private:
     uint64_t mSkippedFrames = 0;
     uint64_t mLastSignature = 0;
     bool mMustDraw = true;  // the first frame, and after the window lost or resized its picture
-    uint64_t mLastPassCounter = 0;
+    uint64_t mLastPassCounter = 0;  // when the last real-time pass began; 0 before the first
     SDL_Window* mWindow = nullptr;
     SDL_Surface* mOffscreen = nullptr;
     SDL_Renderer* mSdlRenderer = nullptr;
@@ -144,7 +146,6 @@ private:
     std::deque<LogLine> mUnreadLog;  // lines not yet read through "state"
     int mFingersDown = 0;
     float mTwoFingerSeconds = -1;  // how long two fingers have been held; < 0 when not
-    uint64_t mLastFrameCounter = 0;  // browser loop: when the last frame began
     double mFrameWorkMs = 0;         // browser loop: mean time of a frame's own work
 };
 

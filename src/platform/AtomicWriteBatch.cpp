@@ -6,16 +6,14 @@
 
 namespace platform {
 
-void AtomicWriteBatch::Add(const std::string& path, std::string_view bytes) {
-    auto same = std::find_if(mEntries.begin(), mEntries.end(), [&](const SaveJournal::Entry& e) { return e.path == path; });
-    if (same != mEntries.end()) same->bytes = std::string(bytes);
-    else mEntries.push_back(SaveJournal::Entry{path, std::string(bytes)});
-}
+void AtomicWriteBatch::Add(const std::string& path, std::string_view bytes) { Set(path, std::string(bytes)); }
 
-void AtomicWriteBatch::Remove(const std::string& path) {
+void AtomicWriteBatch::Remove(const std::string& path) { Set(path, std::nullopt); }
+
+void AtomicWriteBatch::Set(const std::string& path, std::optional<std::string> bytes) {
     auto same = std::find_if(mEntries.begin(), mEntries.end(), [&](const SaveJournal::Entry& e) { return e.path == path; });
-    if (same != mEntries.end()) same->bytes.reset();
-    else mEntries.push_back(SaveJournal::Entry{path, std::nullopt});
+    if (same != mEntries.end()) same->bytes = std::move(bytes);
+    else mEntries.push_back(SaveJournal::Entry{path, std::move(bytes)});
 }
 
 CommitResult AtomicWriteBatch::CommitEachFile() {

@@ -5,6 +5,7 @@
 // journal) each file is replaced atomically on its own. A batch that is never committed writes
 // nothing.
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -32,6 +33,8 @@ public:
     CommitResult Commit();
 
 private:
+    // The entry of path (a later one of the same path replaces it); no bytes: a removal.
+    void Set(const std::string& path, std::optional<std::string> bytes);
     CommitResult CommitEachFile();
 
     FileSystem& mFileSystem;

@@ -45,7 +45,6 @@ public:
     static constexpr std::string_view kTemporarySuffix = ".tmp";
 
 protected:
-    friend class AtomicWriteBatch;
     friend class SaveJournal;
     // Writes bytes to an open descriptor; the failure-injection point for tests.
     virtual bool WriteAll(int fd, std::string_view bytes);

@@ -40,14 +40,8 @@ size_t WriteToMemory(char* data, size_t size, size_t count, void* user) {
 
 // Keeps the Date header: the world clock can be read from it where NTP cannot go.
 size_t ReadHeader(char* data, size_t size, size_t count, void* user) {
-    auto* transfer = static_cast<HttpClient::Transfer*>(user);
-    std::string_view line(data, size * count);
-    if (line.size() > 5 && (line.substr(0, 5) == "Date:" || line.substr(0, 5) == "date:")) {
-        line.remove_prefix(5);
-        while (!line.empty() && (line.front() == ' ' || line.front() == '\t')) line.remove_prefix(1);
-        while (!line.empty() && (line.back() == '\r' || line.back() == '\n' || line.back() == ' ')) line.remove_suffix(1);
-        transfer->response.date = std::string(line);
-    }
+    if (auto date = HttpClient::DateHeaderValue(std::string_view(data, size * count)))
+        static_cast<HttpClient::Transfer*>(user)->response.date = std::string(*date);
     return size * count;
 }
 

@@ -58,6 +58,9 @@ public:
     static std::string FileUrl(const std::string& path);
     // The path of a file:// address (percent-decoding undone); none for other addresses.
     static std::optional<std::string> FilePath(const std::string& url);
+    // The value of a "Date:" response header line (the name in any case, the value trimmed); none
+    // for any other line.
+    static std::optional<std::string_view> DateHeaderValue(std::string_view line);
     // Milliseconds since 1970 of an HTTP date ("Sun, 06 Nov 1994 08:49:37 GMT"); none when the
     // text is not one.
     static std::optional<int64_t> ParseHttpDate(std::string_view text);

@@ -40,6 +40,19 @@ std::optional<std::string> HttpClient::FilePath(const std::string& url) {
     return path;
 }
 
+std::optional<std::string_view> HttpClient::DateHeaderValue(std::string_view line) {
+    constexpr std::string_view kName = "date:";
+    if (line.size() < kName.size()) return std::nullopt;
+    for (size_t i = 0; i < kName.size(); ++i) {
+        char c = line[i] >= 'A' && line[i] <= 'Z' ? static_cast<char>(line[i] - 'A' + 'a') : line[i];
+        if (c != kName[i]) return std::nullopt;  // header names are matched in any case
+    }
+    line.remove_prefix(kName.size());
+    size_t first = line.find_first_not_of(" \t\r\n");
+    if (first == std::string_view::npos) return std::nullopt;
+    return line.substr(first, line.find_last_not_of(" \t\r\n") + 1 - first);
+}
+
 std::optional<int64_t> HttpClient::ParseHttpDate(std::string_view text) {
     // The one form servers send (IMF-fixdate): "Sun, 06 Nov 1994 08:49:37 GMT".
     static const char* const kMonths[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",

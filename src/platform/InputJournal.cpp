@@ -24,6 +24,32 @@ json ParseLine(const std::string& line) {
     });
 }
 
+// Why a line's fields cannot be read as the frame loop reads them (the type each must have), or
+// nullptr when they can: a damaged recording is refused at its start, not midway with a crash.
+const char* UnreadableField(const json& entry) {
+    using Fits = bool (*)(const json&);
+    const Fits number = [](const json& v) { return v.is_number(); };
+    const Fits text = [](const json& v) { return v.is_string(); };
+    const std::pair<const char*, Fits> kFields[] = {
+        {"dt", number},
+        {"x", number},
+        {"y", number},
+        {"clock", [](const json& v) { return v.is_number_integer(); }},
+        {"pointer", [](const json& v) { return v == "down" || v == "up" || v == "move"; }},
+        {"focus", [](const json& v) { return v.is_boolean(); }},
+        {"check", [](const json& v) { return v.is_object(); }},
+        {"key", text},
+        {"text", text},
+        {"control", text},
+        {"network", text},
+        {"digest", text},
+    };
+    for (const auto& [key, fits] : kFields)
+        if (entry.contains(key) && !fits(entry[key])) return key;
+    if (entry.contains("pointer") && !(entry.contains("x") && entry.contains("y"))) return "pointer";
+    return nullptr;
+}
+
 // The first leaf where two values differ, as "a.b.c" under prefix, with both values.
 void FirstDifference(const json& a, const json& b, std::string& path, json& left, json& right) {
     if (a.is_object() && b.is_object()) {
@@ -112,6 +138,8 @@ bool InputJournal::StartReplay(const std::string& path, std::string& error) {
                 mSeed = entry["seed"].get<uint64_t>();
             } else if (!entry.contains("f") || !entry["f"].is_number_unsigned()) {
                 throw std::runtime_error("no frame number \"f\"");
+            } else if (const char* field = UnreadableField(entry)) {
+                throw std::runtime_error(std::string("\"") + field + "\" is not of its kind");
             }
             mEntries.push_back(std::move(entry));
         } catch (const std::exception& e) {

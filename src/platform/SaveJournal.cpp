@@ -13,6 +13,7 @@
 
 #include "platform/Crypto.h"
 #include "platform/FileSystem.h"
+#include "platform/LittleEndian.h"
 #include "platform/Log.h"
 #include "platform/StorageSync.h"
 
@@ -50,23 +51,9 @@ void ForEachConcurrently(size_t count, F&& work) {
     for (std::thread& worker : workers) worker.join();
 }
 
-template <typename U>
-void Put(std::string& out, U value) {
-    for (size_t i = 0; i < sizeof(U); ++i) out += static_cast<char>((value >> (8 * i)) & 0xFF);
-}
-
-template <typename U>
-bool Get(std::string_view bytes, size_t& at, U& value) {
-    if (bytes.size() - at < sizeof(U)) return false;
-    value = 0;
-    for (size_t i = 0; i < sizeof(U); ++i) value |= static_cast<U>(static_cast<unsigned char>(bytes[at + i])) << (8 * i);
-    at += sizeof(U);
-    return true;
-}
-
 bool GetText(std::string_view bytes, size_t& at, std::string& text) {
     uint32_t size = 0;
-    if (!Get(bytes, at, size) || bytes.size() - at < size) return false;
+    if (!GetLittle(bytes, at, size) || bytes.size() - at < size) return false;
     text.assign(bytes.substr(at, size));
     at += size;
     return true;
@@ -92,9 +79,10 @@ std::string ParentOf(const std::string& path) {
     return parent.empty() ? "." : parent.string();
 }
 
-bool IsDirectoryAt(const std::string& path) {
-    struct stat st {};
-    return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+// Removes the file at path; true as well when there is none, or a directory stands there (which
+// a removal leaves alone). On false errno says why.
+bool RemoveFileAt(const std::string& path) {
+    return ::unlink(path.c_str()) == 0 || errno == ENOENT || FileSystem::GetInstance().IsDirectory(path);
 }
 
 }  // namespace
@@ -126,18 +114,18 @@ bool SaveJournal::Covers(const std::string& path) const { return IsOpen() && !Re
 std::string SaveJournal::EncodeSlot(uint64_t generation, const std::map<std::string, Carried>& entries) const {
     std::string out;
     out += kMagic;
-    Put<uint16_t>(out, kVersion);
-    Put<uint64_t>(out, generation);
-    Put<uint32_t>(out, static_cast<uint32_t>(entries.size()));
+    PutLittle<uint16_t>(out, kVersion);
+    PutLittle<uint64_t>(out, generation);
+    PutLittle<uint32_t>(out, static_cast<uint32_t>(entries.size()));
     for (const auto& [path, entry] : entries) {
-        Put<uint8_t>(out, entry.bytes ? kWrite : kRemove);
-        Put<uint32_t>(out, static_cast<uint32_t>(path.size()));
+        PutLittle<uint8_t>(out, entry.bytes ? kWrite : kRemove);
+        PutLittle<uint32_t>(out, static_cast<uint32_t>(path.size()));
         out += path;
         const std::string& bytes = entry.bytes ? *entry.bytes : std::string();
-        Put<uint32_t>(out, static_cast<uint32_t>(bytes.size()));
+        PutLittle<uint32_t>(out, static_cast<uint32_t>(bytes.size()));
         out += bytes;
     }
-    Put<uint32_t>(out, Crc32(out));
+    PutLittle<uint32_t>(out, Crc32(out));
     return out;
 }
 
@@ -155,14 +143,14 @@ std::optional<std::pair<uint64_t, std::map<std::string, SaveJournal::Carried>>> 
     size_t crcAt = bytes.size() - 4;
     uint32_t crc = 0;
     // A slot whose write a crash cut short (or that a failed commit emptied) does not count.
-    if (bytes.substr(0, kMagic.size()) != kMagic || !Get(bytes, crcAt, crc) || crc != Crc32(bytes.substr(0, bytes.size() - 4)))
+    if (bytes.substr(0, kMagic.size()) != kMagic || !GetLittle(bytes, crcAt, crc) || crc != Crc32(bytes.substr(0, bytes.size() - 4)))
         return std::nullopt;
     bytes.remove_suffix(4);
     size_t at = kMagic.size();
     uint16_t version = 0;
     uint64_t generation = 0;
     uint32_t count = 0;
-    if (!Get(bytes, at, version) || version != kVersion || !Get(bytes, at, generation) || !Get(bytes, at, count)) {
+    if (!GetLittle(bytes, at, version) || version != kVersion || !GetLittle(bytes, at, generation) || !GetLittle(bytes, at, count)) {
         LogError("save journal " + path + " is of an unknown form; not read");
         return std::nullopt;
     }
@@ -170,7 +158,7 @@ std::optional<std::pair<uint64_t, std::map<std::string, SaveJournal::Carried>>> 
     for (uint32_t i = 0; i < count; ++i) {
         uint8_t kind = 0;
         std::string name, content;
-        if (!Get(bytes, at, kind) || !GetText(bytes, at, name) || !GetText(bytes, at, content)) {
+        if (!GetLittle(bytes, at, kind) || !GetText(bytes, at, name) || !GetText(bytes, at, content)) {
             LogError("save journal " + path + " ends inside an entry; not read");
             return std::nullopt;
         }
@@ -207,11 +195,12 @@ void SaveJournal::Open(const std::string& root) {
     // The last complete save: its files are written where they differ, then made durable.
     mGeneration = latest->first;
     mCarried = std::move(latest->second);
+    FileSystem& files = FileSystem::GetInstance();
     int rewritten = 0;
     for (auto& [relative, entry] : mCarried) {
         const std::string full = FullPath(relative);
         if (!entry.bytes) continue;
-        std::optional<std::string> current = IsDirectoryAt(full) ? std::nullopt : FileSystem::GetInstance().ReadFile(full);
+        std::optional<std::string> current = files.IsDirectory(full) ? std::nullopt : files.ReadFile(full);
         entry.applied = current && *current == *entry.bytes;
         rewritten += !entry.applied;
     }
@@ -226,8 +215,8 @@ bool SaveJournal::ApplyPending() {
         if (entry.applied) continue;
         const std::string full = FullPath(relative);
         if (!entry.bytes) {
-            entry.applied = (::unlink(full.c_str()) == 0 || errno == ENOENT || IsDirectoryAt(full));
-        } else if (!IsDirectoryAt(full)) {
+            entry.applied = RemoveFileAt(full);
+        } else if (!fileSystem.IsDirectory(full)) {
             // Rare (after a crash, or a failed write): each file on its own, replaced atomically.
             entry.applied = fileSystem.WriteFileAtomic(full, *entry.bytes);
         }
@@ -318,17 +307,17 @@ CommitResult SaveJournal::Commit(const std::vector<Entry>& entries, FileSystem& 
                     return Failed(error, "cannot open " + p.full);
                 }
             } else {
-                std::error_code ec;
-                fs::create_directories(ParentOf(p.full), ec);
+                fileSystem.CreateDirectories(ParentOf(p.full));
                 p.temp = FileSystem::TemporaryPath(p.full);
                 int fd = ::open(p.temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
                 bool written = fd >= 0 && fileSystem.WriteAll(fd, *entry.bytes);
                 int error = errno;
                 if (fd >= 0) ::close(fd);
                 if (!written) {
+                    CommitResult failed = Failed(error, "cannot write " + p.temp);
                     prepared.push_back(std::move(p));
                     abandon();
-                    return Failed(error, "cannot write " + FileSystem::TemporaryPath(FullPath(RelativePath(entry.path))));
+                    return failed;
                 }
             }
         }
@@ -360,7 +349,7 @@ CommitResult SaveJournal::Commit(const std::vector<Entry>& entries, FileSystem& 
     for (Prepared& p : prepared) {
         Carried& carried = mCarried[p.relative];
         if (!p.bytes->has_value()) {
-            carried.applied = (::unlink(p.full.c_str()) == 0 || errno == ENOENT || IsDirectoryAt(p.full));
+            carried.applied = RemoveFileAt(p.full);
         } else if (!p.temp.empty()) {
             carried.applied = ::rename(p.temp.c_str(), p.full.c_str()) == 0;
             if (!carried.applied) ::unlink(p.temp.c_str());

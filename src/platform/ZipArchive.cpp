@@ -8,6 +8,8 @@
 #include <libdeflate.h>
 #include <zip.h>
 
+#include "platform/Crypto.h"
+
 namespace platform {
 
 namespace {
@@ -152,7 +154,7 @@ std::optional<std::string> ZipArchive::Read(const std::string& name, std::string
             return std::nullopt;
         }
     }
-    if (libdeflate_crc32(0, out.data(), out.size()) != stat.crc) {
+    if (Crc32(out) != stat.crc) {
         error = "damaged entry " + name;
         return std::nullopt;
     }

@@ -3,14 +3,11 @@
 #include "data/StaticDataInterface.h"
 #include "platform/ui/Node.h"
 #include "play/IMapDialogPresenter.h"
+#include "play/PlayViews.h"
 #include "services/AudioManager.h"
 
-namespace {
-void SetLabel(platform::ui::Node* node, const std::string& text) {
-    if (node && node->GetText()) node->GetText()->SetText(text);
-}
-std::string Label(const platform::ui::Node* node) { return node && node->GetText() ? node->GetText()->GetText() : std::string(); }
-}  // namespace
+using PlayViews::LabelText;
+using PlayViews::SetLabel;
 
 void BuffController::Awake() {
     mBuffNameText = PropertyNode("mBuffNameText");
@@ -35,5 +32,5 @@ bool BuffController::OnButton(const std::string&) {
 
 void BuffController::ButtonClick() { IMapDialogPresenter::Pop(mBuffInfo.describe, nullptr); }
 
-std::string BuffController::LeftTimeText() const { return Label(mBuffLeftTime); }
-std::string BuffController::NameText() const { return Label(mBuffNameText); }
+std::string BuffController::LeftTimeText() const { return LabelText(mBuffLeftTime); }
+std::string BuffController::NameText() const { return LabelText(mBuffNameText); }

@@ -46,10 +46,6 @@ void SetObjectAlpha(platform::ui::Node& node, float alpha) {
     }
 }
 
-void SetLabel(platform::ui::Node* node, const std::string& text) {
-    if (node && node->GetText()) node->GetText()->SetText(text);
-}
-
 }  // namespace
 
 void ElementControllerBase::Awake() {
@@ -103,7 +99,7 @@ void ElementControllerBase::InitElement(std::shared_ptr<const ElementDataBase> d
         }
     }
 
-    SetLabel(mNameText, element.name ? GameCommonFunction::GetText(*element.name) : std::string());
+    PlayViews::SetLabel(mNameText, element.name ? GameCommonFunction::GetText(*element.name) : std::string());
     if (element.isTextCenter && mNameText && mNameText->GetText()) {
         mNameText->localPosition = {0, 0};
         mNameText->GetText()->align = platform::ui::HAlign::Center;
@@ -369,7 +365,7 @@ void ElementControllerBase::ResetElement() {
 }
 
 void ElementControllerBase::RefreshText() {
-    if (mElementDataBase) SetLabel(mNameText, mElementDataBase->name ? GameCommonFunction::GetText(*mElementDataBase->name) : std::string());
+    if (mElementDataBase) PlayViews::SetLabel(mNameText, mElementDataBase->name ? GameCommonFunction::GetText(*mElementDataBase->name) : std::string());
 }
 
 void ElementControllerBase::SendReward(const StaticData::Static_Reward_t* rewardInfo) {
@@ -400,7 +396,7 @@ void ElementControllerBase::FillAutomationState(platform::Json& state) const {
     if (mElementDataBase) {
         const MapRect& rect = mElementDataBase->rect;
         state["rect"] = {rect.x, rect.y, rect.width, rect.height};
-        state["name"] = mNameText && mNameText->GetText() ? mNameText->GetText()->GetText() : std::string();
+        state["name"] = PlayViews::LabelText(mNameText);
     }
     state["view_active"] = node && node->ActiveSelf();
     state["shown"] = IsActive;

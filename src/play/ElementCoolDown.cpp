@@ -4,8 +4,12 @@
 #include <cstdio>
 
 #include "platform/ui/Node.h"
+#include "play/PlayViews.h"
 
-void ElementCoolDown::Awake() { mTime = PropertyNode("mTime"); }
+void ElementCoolDown::Awake() {
+    mBadge = PropertyNode("mBadge");
+    mTime = PropertyNode("mTime");
+}
 
 std::string ElementCoolDown::ClockText(int64_t seconds) {
     auto s = static_cast<long long>(seconds < 0 ? 0 : seconds);
@@ -22,10 +26,22 @@ void ElementCoolDown::ShowLeft(float secondsLeft) {
         node->Show();
         node->SetAsLastSibling();  // over the kind's own widgets
     }
+    if (mShownSeconds < 0) PlaceBadge();  // once a showing, over the view as laid out by then
     const auto seconds = static_cast<int64_t>(std::ceil(secondsLeft));
     if (seconds == mShownSeconds || !mTime || !mTime->GetText()) return;
     mShownSeconds = seconds;
     mTime->GetText()->SetText(ClockText(seconds));
+}
+
+void ElementCoolDown::PlaceBadge() {
+    const platform::ui::Node* view = GetNode() ? GetNode()->Parent() : nullptr;
+    if (!mBadge || !view) return;
+    // A name plate pinned to the bottom leaves the part above it, where the picture is.
+    const platform::ui::Node* plate = view->FindChild("NamePlate");
+    float y = 0;
+    if (plate && plate->ActiveSelf() && plate->localPosition.y < 0)
+        y = (view->size.y / 2 + plate->localPosition.y + plate->size.y / 2) / 2;
+    mBadge->localPosition.y = y;
 }
 
 void ElementCoolDown::HideLook() {
@@ -35,4 +51,4 @@ void ElementCoolDown::HideLook() {
 
 bool ElementCoolDown::IsShown() const { return GetNode() && GetNode()->ActiveSelf(); }
 
-std::string ElementCoolDown::TimeText() const { return mTime && mTime->GetText() ? mTime->GetText()->GetText() : std::string(); }
+std::string ElementCoolDown::TimeText() const { return PlayViews::LabelText(mTime); }

@@ -1,7 +1,8 @@
 #pragma once
 // The look of an element in its cool-down (ElementCoolDown.prefab over the element's view): a
 // veil that dims it and a badge with the time left ("09:56", "1:02:05"), whose label changes
-// only when the whole seconds do.
+// only when the whole seconds do. The badge sits over the middle of what the element's name plate
+// leaves, so that the name stays readable.
 #include <cstdint>
 #include <string>
 
@@ -19,6 +20,9 @@ public:
     static std::string ClockText(int64_t seconds);
 
 private:
+    void PlaceBadge();
+
+    platform::ui::Node* mBadge = nullptr;
     platform::ui::Node* mTime = nullptr;
     int64_t mShownSeconds = -1;
 };

@@ -1,7 +1,6 @@
 #include "play/MapController.h"
 
 #include <algorithm>
-#include <cstdlib>
 
 #include "data/GameCommonFunction.h"
 #include "data/StaticDataInterface.h"
@@ -12,17 +11,14 @@
 #include "platform/tween/Sequence.h"
 #include "platform/ui/Node.h"
 #include "platform/ui/UiRoot.h"
-#include "play/BuffController.h"
 #include "play/ChildMapController.h"
 #include "play/ElementControllerBase.h"
 #include "play/IMapDialogPresenter.h"
 #include "play/MapView.h"
 #include "play/PlayViews.h"
 #include "play/WidgetControllerLoading.h"
-#include "player/BuffClearType.h"
 #include "player/UserModel.h"
 #include "services/AudioManager.h"
-#include "services/DataAnalyticsManager.h"
 #include "shell/Config.h"
 #include "shell/Constant.h"
 #include "shell/GameConfig.h"
@@ -38,14 +34,8 @@ using platform::ui::Vec2;
 namespace {
 
 MapController* gCurrent = nullptr;
-constexpr float kJumpWait = 1.0f;
 constexpr float kHurtTime = 0.3f;
 constexpr int kBubbleFontSize = 35;
-constexpr float kBuffSpacing = 8.0f;
-
-void SetLabel(Node* node, const std::string& text) {
-    if (node && node->GetText()) node->GetText()->SetText(text);
-}
 
 // The main-city button of the battle panel this map stands in.
 Node* FindEnterMainCityButton(Node* node) {
@@ -74,8 +64,7 @@ void MapController::Awake() {
     if (widgets->mChildMapRoot) mChildMapRoot = widgets->mChildMapRoot;
     mChildMapRoot->size = mView->size;
     mMapNameText = widgets->mMapNameText;
-    mBuffRootNode = widgets->mBuffRootNode;
-    mBuffTemplate = widgets->mBuffTemplate;
+    mBuffs.Init(widgets->mBuffRootNode, widgets->mBuffTemplate);
     mFeedback.Init(widgets->mAnimationNode, widgets->mPuTongDianji, widgets->mGuaiwuDianji, widgets->mFaMu, widgets->mWaKuang);
     mHurtObject = widgets->mHurtObject;
     mTapMask = widgets->mTapMask;
@@ -101,8 +90,8 @@ void MapController::Start() {
 
     SchedulerManager& scheduler = SchedulerManager::GetInstance();
     mRecoveryPlayerPropertyTimer = scheduler.Scheduler(Callback::Bind<&MapController::RefreshPlayerProperty>(this), 0, -1);
-    mBuffRefreshTimer = scheduler.Scheduler(Callback::Bind<&MapController::RefreshBuff>(this), 1.0f, -1);
-    mSavePoints.Start([this](const std::string& text) { ShowTipText(nullptr, TipType::COMMON_TIP, text, nullptr); });
+    mBuffs.Start();
+    mSavePoints.Start([this](const std::string& text) { Tell(text); });
     mUpdateWorldTimeTimer =
         scheduler.Scheduler(Callback::Bind<&MapController::OnUpdateWorldTimeTimer>(this), GameConfig::UPDATE_WORLD_TIME_INTERVAL_TIME, -1);
 }
@@ -110,7 +99,8 @@ void MapController::Start() {
 void MapController::OnDestroy() {
     SchedulerManager& scheduler = SchedulerManager::GetInstance();
     mSavePoints.Stop();
-    for (Callback* timer : {&mRecoveryPlayerPropertyTimer, &mBuffRefreshTimer, &mUpdateWorldTimeTimer}) {
+    mBuffs.Stop();
+    for (Callback* timer : {&mRecoveryPlayerPropertyTimer, &mUpdateWorldTimeTimer}) {
         if (*timer) scheduler.RemoveScheduler(*timer);
         *timer = Callback();
     }
@@ -157,8 +147,7 @@ bool MapController::LoadMapData(std::string& mapId, std::string& childMapId) {
     MapDataManager& data = MapDataManager::GetInstance();
     if (data.LoadMapData(mapId, childMapId)) return true;
     platform::LogError("无法进入地图:" + mapId);
-    RememberTip(TipType::COMMON_TIP, "该区域暂时无法进入");
-    IMapDialogPresenter::Tip("该区域暂时无法进入");
+    Tell("该区域暂时无法进入");
     StaticConfig& config = StaticDataInterface::ConfigInfo();
     const std::pair<std::string, std::string> fallbacks[] = {
         {GameConfig::MAIN_CITY_MAP_ID, GameConfig::MAIN_CITY_CHILD_ID},
@@ -236,7 +225,7 @@ void MapController::BuildChildMaps(const std::string& childMapId) {
 
 void MapController::OnMapLoaded() {
     PlayMapMusic();
-    SetLabel(mMapNameText, MapDataManager::GetInstance().GetMapName());
+    PlayViews::SetLabel(mMapNameText, MapDataManager::GetInstance().GetMapName());
     UpdateEnterMainCityButton();
     if (ChildMapController* current = GetCurActiveChildMapCtrl()) current->OnPlayerEnter();
 }
@@ -254,12 +243,8 @@ void MapController::PlayMapMusic() {
 }
 
 bool MapController::RebuildChildMaps() {
-    if (mMoveRunning || !MapDataManager::GetInstance().GetMapStaticData()) return false;
-    for (const auto& entry : mChildMapCtrls)
-        if (Node* view = entry.second->GetNode()) {
-            view->Hide();
-            view->Destroy();
-        }
+    if (mTravel.IsMoving() || !MapDataManager::GetInstance().GetMapStaticData()) return false;
+    DestroyChildMaps();
     std::string childMapId = MapDataManager::GetInstance().GetChildMapId();
     ResolveChildMapId(childMapId);
     BuildChildMaps(childMapId);
@@ -267,17 +252,21 @@ bool MapController::RebuildChildMaps() {
     return true;
 }
 
-void MapController::DestroyMap() {
-    if (IEventWidgetHost* widgets = EventExecManager::GetInstance().GetWidgetHost()) widgets->HideBubbleText();
+void MapController::DestroyChildMaps() {
     for (const auto& entry : mChildMapCtrls)
         if (Node* view = entry.second->GetNode()) {
             view->Hide();
             view->Destroy();
         }
     mChildMapCtrls.clear();
+}
+
+void MapController::DestroyMap() {
+    if (IEventWidgetHost* widgets = EventExecManager::GetInstance().GetWidgetHost()) widgets->HideBubbleText();
+    DestroyChildMaps();
     MapDataManager::GetInstance().ClearMapData();
     EventExecManager::GetInstance().ClearManager();
-    ClearMapBuff();
+    mBuffs.ClearMapBuffs();
 }
 
 ChildMapController* MapController::GetChildMapCtrl(const std::string& childMapId) const {
@@ -336,308 +325,17 @@ void MapController::MessageCallbackHandler(const std::string& route, const Messa
 
 // --- travel ---
 
-void MapController::JumpMap(std::function<void()> callback) {
-    std::weak_ptr<Behaviour> weak = weak_from_this();
-    auto curtain = [weak](bool show) {
-        auto self = weak.lock();
-        if (!self) return;
-        auto* controller = static_cast<MapController*>(self.get());
-        if (controller->mLoadingWidgetCtrl) controller->mLoadingWidgetCtrl->PlayAnimation(show);
-    };
-    auto sequence = tween::MakeSequence();
-    sequence->AppendCallback([curtain] { curtain(true); });
-    sequence->AppendInterval(kJumpWait);
-    sequence->AppendCallback([weak, callback = std::move(callback)] {
-        if (weak.lock() && callback) callback();
-    });
-    sequence->AppendCallback([curtain] { curtain(false); });
-}
+void MapController::MoveChildMap(const std::string& childMapId, bool isSend, Done done) { mTravel.MoveChildMap(childMapId, isSend, std::move(done)); }
 
-void MapController::RunOrQueueMove(std::function<void()> move) {
-    if (mMoveRunning) {
-        mPendingMoves.push_back(std::move(move));
-        return;
-    }
-    mMoveRunning = true;
-    move();
-}
-
-void MapController::EndMove() {
-    mMoveRunning = false;
-    mMoveKind.clear();
-    // Moves that end at once start the next one from this loop, not from deeper inside.
-    if (mDrainingMoves) return;
-    mDrainingMoves = true;
-    while (!mMoveRunning && !mPendingMoves.empty()) {
-        std::function<void()> next = std::move(mPendingMoves.front());
-        mPendingMoves.pop_front();
-        mMoveRunning = true;
-        next();
-    }
-    mDrainingMoves = false;
-}
-
-void MapController::MoveChildMap(const std::string& childMapId, bool isSend, Done done) {
-    RunOrQueueMove([this, childMapId, isSend, done = std::move(done)]() mutable { StartChildMapMove(childMapId, isSend, std::move(done)); });
-}
-
-void MapController::StartChildMapMove(const std::string& childMapId, bool isSend, std::function<void()> callback) {
-    ClearTouchAnimation();
-    ChildMapController* newMap = GetChildMapCtrl(childMapId);
-    if (!newMap) {
-        platform::LogWarning("未找到子地图:" + childMapId);
-        if (callback) callback();
-        EndMove();
-        return;
-    }
-    ChildMapController* oldMap = GetCurActiveChildMapCtrl();
-    if (newMap == oldMap) {
-        // Already there (an arrival event sending the player where they stand): nothing moves.
-        if (callback) callback();
-        EndMove();
-        return;
-    }
-    MapDataManager& data = MapDataManager::GetInstance();
-    DataAnalyticsManager::GetInstance().OnMapEvent(data.GetMapId(), childMapId);
-    if (IEventWidgetHost* widgets = EventExecManager::GetInstance().GetWidgetHost()) widgets->HideBubbleText();
-    if (mTapMask) mTapMask->Show();
-
-    Vec2 direction;
-    bool adjacent = false;
-    if (oldMap) {
-        const MapVector2& from = oldMap->GetChildMapData().position;
-        const MapVector2& to = newMap->GetChildMapData().position;
-        int64_t dx = static_cast<int64_t>(from.x) - to.x, dy = static_cast<int64_t>(to.y) - from.y;
-        adjacent = std::llabs(dx) + std::llabs(dy) == 1;
-        direction = {static_cast<float>(dx), static_cast<float>(dy)};
-    }
-    if (!isSend && adjacent) {
-        SlideChildMaps(*oldMap, *newMap, direction, childMapId, std::move(callback));
-        return;
-    }
-    mMoveKind = "curtain";
-    JumpMap([this, oldMap, newMap, childMapId, callback = std::move(callback)] {
-        if (oldMap) oldMap->GetNode()->Hide();
-        newMap->GetNode()->Show();
-        if (mTapMask) mTapMask->Hide();
-        MapDataManager& manager = MapDataManager::GetInstance();
-        manager.UpdateMapPos(manager.GetMapId(), childMapId);
-        UpdateEnterMainCityButton();
-        if (oldMap) oldMap->OnPlayerLeave();
-        newMap->OnPlayerEnter();
-        if (callback) callback();
-        EndMove();
-    });
-}
-
-void MapController::SlideChildMaps(ChildMapController& oldMap, ChildMapController& newMap, Vec2 direction, const std::string& childMapId,
-                                   std::function<void()> callback) {
-    mMoveKind = "slide";
-    Node& oldView = *oldMap.GetNode();
-    Node& newView = *newMap.GetNode();
-    Vec2 target{oldView.localPosition.x + direction.x * oldView.size.x, oldView.localPosition.y + direction.y * oldView.size.y};
-    auto finished = std::make_shared<int>(0);
-    std::weak_ptr<Behaviour> weak = weak_from_this();
-    auto countFinished = [weak, finished, callback = std::move(callback)] {
-        if (++*finished < 2 || !weak.lock()) return;
-        auto* self = static_cast<MapController*>(weak.lock().get());
-        if (self->mTapMask) self->mTapMask->Hide();
-        self->UpdateEnterMainCityButton();
-        if (callback) callback();
-        self->EndMove();
-    };
-    std::weak_ptr<Node> oldWeak = oldView.Shared(), newWeak = newView.Shared();
-    auto out = tween::LocalMove(oldView, target, GameConfig::CHILD_MAP_MOVE_TIME);
-    out->OnComplete([oldWeak, countFinished] {
-        if (auto view = oldWeak.lock()) {
-            view->localPosition = {0, 0};
-            view->Hide();
-        }
-        countFinished();
-    });
-    newView.localPosition = {-target.x, -target.y};
-    newView.Show();
-    auto in = tween::LocalMove(newView, {0, 0}, GameConfig::CHILD_MAP_MOVE_TIME);
-    in->OnComplete([newWeak, countFinished] {
-        if (auto view = newWeak.lock()) view->localPosition = {0, 0};
-        countFinished();
-    });
-
-    oldMap.OnPlayerLeave();
-    MapDataManager& data = MapDataManager::GetInstance();
-    data.UpdateMapPos(data.GetMapId(), childMapId);
-    newMap.OnPlayerEnter();
-}
-
-void MapController::MoveMap(const std::string& mapId, const std::string& childMapId, Done done) {
-    RunOrQueueMove([this, mapId, childMapId, done = std::move(done)]() mutable { StartMapMove(mapId, childMapId, std::move(done)); });
-}
-
-void MapController::StartMapMove(const std::string& mapId, const std::string& childMapId, std::function<void()> callback) {
-    MapDataManager& current = MapDataManager::GetInstance();
-    if (mapId == current.GetMapId() && childMapId == current.GetChildMapId() && GetCurActiveChildMapCtrl()) {
-        // Already there: the move ends at once, as a move does, without a reload behind the curtain.
-        if (callback) callback();
-        EndMove();
-        return;
-    }
-    mMoveKind = "map";
-    DataAnalyticsManager::GetInstance().OnMapEvent(mapId, childMapId);
-    // The old map takes no taps while its events are already dropped, until the new one is in.
-    if (mTapMask) mTapMask->Show();
-    if (callback) callback();
-    ClearTouchAnimation();
-    EventExecManager::GetInstance().ClearManager();
-    JumpMap([this, mapId, childMapId] {
-        MapDataManager& data = MapDataManager::GetInstance();
-        std::shared_ptr<const MapData> leaving = data.GetMapStaticData();
-        if (leaving && leaving->resetType == MapResetType::EXIT_RESET) {
-            std::string leavingId = data.GetMapId();
-            // The player's gains on the map are saved before the reset saves the map alone.
-            CheckSaveData(true);
-            data.ResetMapData(leaving->resetContentType);
-            UserModel::GetInstance().ClearExploreMaps(leavingId);
-        } else {
-            CheckSaveData(true);
-        }
-        DestroyMap();
-        LoadMap(mapId, childMapId, true);
-        if (mTapMask) mTapMask->Hide();
-        EndMove();
-    });
-}
+void MapController::MoveMap(const std::string& mapId, const std::string& childMapId, Done done) { mTravel.MoveMap(mapId, childMapId, std::move(done)); }
 
 // --- buffs ---
 
-BuffController* MapController::FindBuff(const std::string& buffId) const {
-    for (const auto& [id, badge] : mBuffCtrls)
-        if (id == buffId) return badge;
-    return nullptr;
-}
+void MapController::AddBuff(const std::string& buffId) { mBuffs.Add(buffId); }
 
-BuffController* MapController::CreateBuff(const StaticData::Static_Buff_t& row) {
-    if (!mBuffRootNode || !mBuffTemplate) return nullptr;
-    std::shared_ptr<Node> view = mBuffTemplate->Clone();
-    view->SetName("Buff_" + row.id);
-    view->localPosition = {0, 0};
-    view->scale = {1, 1};
-    view->Show();
-    mBuffRootNode->AddChild(view);
-    auto* badge = view->GetBehaviour<BuffController>();
-    if (!badge) {
-        view->Destroy();
-        return nullptr;
-    }
-    badge->InitBuff(row);
-    mBuffCtrls.emplace_back(row.id, badge);
-    LayoutBuffs();
-    return badge;
-}
+void MapController::RemoveBuff(const std::string& buffId) { mBuffs.Remove(buffId); }
 
-void MapController::LayoutBuffs() {
-    float x = 0;
-    for (const auto& entry : mBuffCtrls) {
-        Node* view = entry.second->GetNode();
-        if (!view) continue;
-        view->localPosition = {x + view->size.x / 2, 0};
-        x += view->size.x + kBuffSpacing;
-    }
-}
-
-void MapController::AddBuff(const std::string& buffId) {
-    const StaticData::Static_Buff_t* row = StaticDataInterface::BuffInfo().GetDataById(buffId);
-    if (!row) return;
-    int64_t now = WorldTimeManager::GetInstance().GetNowTimeSecond();
-    UserModel& user = UserModel::GetInstance();
-    if (BuffController* badge = FindBuff(buffId)) {
-        if (row->continueTime > 0) {
-            badge->UpdateContinueTime(row->continueTime);
-            user.AddBuff(buffId, now);
-        }
-    } else {
-        if (BuffController* created = CreateBuff(*row); created && row->continueTime > 0) created->UpdateContinueTime(row->continueTime);
-        user.AddBuff(buffId, now);
-    }
-    RememberTip(TipType::COMMON_TIP, "获得" + row->name + "状态");
-    IMapDialogPresenter::Tip("获得" + row->name + "状态");
-}
-
-void MapController::RemoveBuff(const std::string& buffId) {
-    UserModel::GetInstance().RemoveBuff(buffId);
-    auto it = std::find_if(mBuffCtrls.begin(), mBuffCtrls.end(), [&](const auto& entry) { return entry.first == buffId; });
-    if (it == mBuffCtrls.end()) return;
-    if (Node* view = it->second->GetNode()) view->Destroy();
-    mBuffCtrls.erase(it);
-    LayoutBuffs();
-}
-
-void MapController::LoadBuff() {
-    UserModel& user = UserModel::GetInstance();
-    int64_t now = WorldTimeManager::GetInstance().GetNowTimeSecond();
-    std::vector<std::pair<std::string, int64_t>> buffs(user.buffs.begin(), user.buffs.end());
-    for (const auto& [id, start] : buffs) {
-        const StaticData::Static_Buff_t* row = StaticDataInterface::BuffInfo().GetDataById(id);
-        if (!row) {
-            user.RemoveBuff(id);
-            continue;
-        }
-        int64_t left = BuffTimeLeft(id, *row, now);
-        if (row->continueTime <= 0 || left > 0) {
-            BuffController* badge = FindBuff(id);
-            if (!badge) badge = CreateBuff(*row);
-            if (badge && row->continueTime > 0) badge->UpdateContinueTime(left);
-        } else {
-            user.RemoveBuff(id);
-        }
-    }
-}
-
-int64_t MapController::BuffTimeLeft(const std::string& buffId, const StaticData::Static_Buff_t& row, int64_t now) {
-    UserModel& user = UserModel::GetInstance();
-    auto it = user.buffs.find(buffId);
-    if (it == user.buffs.end()) return -1;
-    if (it->second > now) {
-        // The clock went back: what is left never exceeds the full duration, and the buff then
-        // runs on the clock as it now stands.
-        int64_t left = std::min<int64_t>(it->second + row.continueTime - now, row.continueTime);
-        it->second = now + left - row.continueTime;
-        user.isChanged = true;
-    }
-    return it->second + row.continueTime - now;
-}
-
-void MapController::ClearMapBuff() {
-    std::vector<std::string> ids;
-    for (const auto& entry : UserModel::GetInstance().buffs) ids.push_back(entry.first);
-    for (const std::string& id : ids) {
-        const StaticData::Static_Buff_t* row = StaticDataInterface::BuffInfo().GetDataById(id);
-        if (!row || row->resetType == static_cast<int32_t>(BuffClearType::EXIT_CLEAR)) RemoveBuff(id);
-    }
-}
-
-void MapController::RefreshBuff() {
-    int64_t now = WorldTimeManager::GetInstance().GetNowTime() / 1000;
-    UserModel& user = UserModel::GetInstance();
-    // Labels first, without copying the buffs; a copy only on the rare second a buff ends.
-    bool anyEnded = false;
-    for (const auto& [id, start] : user.buffs) {
-        const StaticData::Static_Buff_t* row = StaticDataInterface::BuffInfo().GetDataById(id);
-        if (!row || row->continueTime <= 0) continue;
-        int64_t left = BuffTimeLeft(id, *row, now);
-        BuffController* badge = FindBuff(id);
-        if (left >= 0) {
-            if (badge) badge->UpdateContinueTime(left);
-        } else if (badge) {
-            anyEnded = true;
-        }
-    }
-    if (!anyEnded) return;
-    std::vector<std::pair<std::string, int64_t>> buffs(user.buffs.begin(), user.buffs.end());
-    for (const auto& [id, start] : buffs) {
-        const StaticData::Static_Buff_t* row = StaticDataInterface::BuffInfo().GetDataById(id);
-        if (row && row->continueTime > 0 && start + row->continueTime - now < 0 && FindBuff(id)) RemoveBuff(id);
-    }
-}
+void MapController::LoadBuff() { mBuffs.Load(); }
 
 // --- feedback ---
 
@@ -661,13 +359,11 @@ void MapController::ShowTipById(const ElementControllerBase* element, TipType ti
     ShowTipText(element, tipType, GameCommonFunction::GetText(textId), std::move(callback));
 }
 
-void MapController::RememberTip(TipType tipType, const std::string& text) {
-    mRecentTips.emplace_back(tipType, text);
-    if (mRecentTips.size() > kTipHistory) mRecentTips.pop_front();
-}
+void MapController::Tell(const std::string& text) { ShowTipText(nullptr, TipType::COMMON_TIP, text, nullptr); }
 
 void MapController::ShowTipText(const ElementControllerBase* element, TipType tipType, const std::string& text, std::function<void()> callback) {
-    RememberTip(tipType, text);
+    mRecentTips.emplace_back(tipType, text);
+    if (mRecentTips.size() > kTipHistory) mRecentTips.pop_front();
     switch (tipType) {
         case TipType::BUBBLE_TIP: {
             Node* view = element ? element->GetNode() : nullptr;
@@ -757,7 +453,7 @@ void MapController::FillAutomationState(platform::Json& state) const {
     MapDataManager& data = MapDataManager::GetInstance();
     state["map"] = data.GetMapId();
     state["child_map"] = data.GetChildMapId();
-    state["map_name"] = mMapNameText && mMapNameText->GetText() ? mMapNameText->GetText()->GetText() : std::string();
+    state["map_name"] = PlayViews::LabelText(mMapNameText);
     platform::Json children = platform::Json::array();
     for (const auto& [id, child] : mChildMapCtrls) {
         const ChildMapData& childData = child->GetChildMapData();
@@ -771,17 +467,13 @@ void MapController::FillAutomationState(platform::Json& state) const {
     }
     state["shown"] = std::move(shown);
     state["tap_mask"] = mTapMask && mTapMask->ActiveSelf();
-    state["moving"] = mMoveRunning;
-    state["move_kind"] = mMoveKind;
-    state["pending_moves"] = mPendingMoves.size();
+    mTravel.FillAutomationState(state);
     state["curtain"] = {{"shown", mLoadingWidgetCtrl && mLoadingWidgetCtrl->GetNode()->ActiveSelf()},
                         {"closed", mLoadingWidgetCtrl && mLoadingWidgetCtrl->IsClosed()},
                         {"moving", mLoadingWidgetCtrl && mLoadingWidgetCtrl->IsMoving()}};
     state["enter_main_city"] = mEnterMainCityButton && mEnterMainCityButton->ActiveSelf();
     state["hurt"] = mHurtObject && mHurtObject->ActiveSelf();
-    platform::Json buffs = platform::Json::array();
-    for (const auto& [id, badge] : mBuffCtrls) buffs.push_back({{"id", id}, {"name", badge->NameText()}, {"left", badge->LeftTimeText()}});
-    state["buffs"] = std::move(buffs);
+    mBuffs.FillAutomationState(state);
     platform::Json tips = platform::Json::array();
     for (const auto& [type, text] : mRecentTips) tips.push_back({{"type", std::string(EnumName(type))}, {"text", text}});
     state["tips"] = std::move(tips);

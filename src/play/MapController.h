@@ -1,8 +1,8 @@
 #pragma once
 // The big map being played, on the main screen's battle panel: one ChildMapController per child
-// map with exactly one shown, travel between child maps (slide or curtain) and maps, the
+// map with exactly one shown, travel between child maps and maps (MapTravel), the
 // recovery of troops, attack, defence and workers, the save throttle and its save points, the
-// map-wide messages, the buff badges and the feedback effects (touch effects, reward icons,
+// map-wide messages, the buffs (MapBuffs) and the feedback effects (touch effects, reward icons,
 // tips, the hurt flash and the curtain).
 //
 // A behaviour on the battle panel's map node; it builds its layers from MapView.prefab and one
@@ -21,7 +21,9 @@
 #include "platform/ui/Behaviour.h"
 #include "events/IEventMapHost.h"
 #include "platform/ui/Geometry.h"
+#include "play/MapBuffs.h"
 #include "play/MapFeedback.h"
+#include "play/MapTravel.h"
 #include "play/SavePoints.h"
 #include "shell/Callback.h"
 #include "shell/IMessageHandler.h"
@@ -29,10 +31,6 @@
 namespace platform::ui {
 class Node;
 }
-namespace StaticData {
-struct Static_Buff_t;
-}
-class BuffController;
 class ChildMapController;
 class ElementControllerBase;
 class WidgetControllerLoading;
@@ -62,16 +60,8 @@ public:
     bool IsAllMonsterDead() const;
     bool ShowEnterMainCity() const;
 
-    // --- travel ---
-    // Shows another child map: a slide for a neighbour, else (or with isSend) the curtain.
-    // callback (may be empty) runs when the move has ended. A move asked for while another runs
-    // starts when that one has ended.
-    // (MoveChildMap and MoveMap are the event host's operations below.)
-    // MoveMap switches to another map behind the curtain; its callback runs at once, before the
-    // switch (when the move starts, if it had to wait for another).
-    // Closes the curtain, runs the callback behind it after 1 s, opens the curtain again.
-    void JumpMap(std::function<void()> callback);
-    bool IsMoving() const { return mMoveRunning; }
+    // --- travel (MapTravel; MoveChildMap and MoveMap are the event host's operations below) ---
+    bool IsMoving() const { return mTravel.IsMoving(); }
 
     // --- saves and recovery ---
     // False only when a save was attempted and not written (SavePoints).
@@ -89,9 +79,8 @@ public:
     // --- buffs ---
     void AddBuff(const std::string& buffId) override;
     void RemoveBuff(const std::string& buffId) override;
+    // Badges for the player's buffs (MapBuffs::Load).
     void LoadBuff();
-    void ClearMapBuff();
-    void RefreshBuff();
 
     // --- feedback ---
     void PlayAnimation(platform::ui::Vec2 worldPosition, const std::string& animationResId, int playTimes);
@@ -119,6 +108,8 @@ public:
     MapFeedback& Feedback() { return mFeedback; }
     platform::ui::Node* TapMask() const { return mTapMask; }
     WidgetControllerLoading* Curtain() const { return mLoadingWidgetCtrl; }
+    // Shows the battle panel's main-city button when the shown child map offers it.
+    void UpdateEnterMainCityButton();
 
 private:
     void OnMapLoaded();
@@ -129,26 +120,14 @@ private:
     void ResolveChildMapId(std::string& childMapId) const;
     // Builds the child maps and shows childMapId.
     void BuildChildMaps(const std::string& childMapId);
+    // Hides and destroys the child maps' views, whose controllers go with them, and forgets them.
+    void DestroyChildMaps();
     void LoadMap(const std::string& mapId, const std::string& childMapId, bool storePosition);
-    BuffController* FindBuff(const std::string& buffId) const;
-    // Seconds left of a timed buff, never more than its full duration (the start time moves when
-    // the clock was set back).
-    static int64_t BuffTimeLeft(const std::string& buffId, const StaticData::Static_Buff_t& row, int64_t now);
-    BuffController* CreateBuff(const StaticData::Static_Buff_t& row);
-    void LayoutBuffs();
     void OnUpdateWorldTimeTimer();
     // Starts a world clock refresh whose end resyncs the shown child map's cool-downs.
     void RefreshWorldTime();
     void UpdateShownCoolDowns();
-    void UpdateEnterMainCityButton();
     void PlayMapMusic();
-    // Moves run one at a time: each waits in the queue until the one before has ended.
-    void RunOrQueueMove(std::function<void()> move);
-    void EndMove();
-    void StartChildMapMove(const std::string& childMapId, bool isSend, std::function<void()> callback);
-    void StartMapMove(const std::string& mapId, const std::string& childMapId, std::function<void()> callback);
-    void SlideChildMaps(ChildMapController& oldMap, ChildMapController& newMap, platform::ui::Vec2 direction,
-                        const std::string& childMapId, std::function<void()> callback);
 
     platform::ui::Node* mView = nullptr;
     platform::ui::Node* mChildMapRoot = nullptr;
@@ -156,28 +135,23 @@ private:
     platform::ui::Node* mEnterMainCityButton = nullptr;
     platform::ui::Node* mTapMask = nullptr;
     WidgetControllerLoading* mLoadingWidgetCtrl = nullptr;
-    platform::ui::Node* mBuffTemplate = nullptr;
-    platform::ui::Node* mBuffRootNode = nullptr;
     platform::ui::Node* mHurtObject = nullptr;
     MapFeedback mFeedback;
 
     std::vector<std::pair<std::string, ChildMapController*>> mChildMapCtrls;
-    std::vector<std::pair<std::string, BuffController*>> mBuffCtrls;
 
     SavePoints mSavePoints;
+    MapBuffs mBuffs{[this](const std::string& text) { Tell(text); }};
     Callback mRecoveryPlayerPropertyTimer;
     float mLastBattleTime = 0;
     float mLastCollectTime = 0;
-    Callback mBuffRefreshTimer;
     Callback mUpdateWorldTimeTimer;
 
     // The last tips shown, newest last, for the automation state.
     static constexpr size_t kTipHistory = 8;
     std::deque<std::pair<TipType, std::string>> mRecentTips;
-    void RememberTip(TipType tipType, const std::string& text);
+    // A tip of the map itself (no element): shown, and kept with the recent tips.
+    void Tell(const std::string& text);
 
-    bool mMoveRunning = false;
-    bool mDrainingMoves = false;
-    std::deque<std::function<void()>> mPendingMoves;
-    std::string mMoveKind;  // "slide" or "curtain" while a child-map move runs, "map" for a map switch
+    MapTravel mTravel{*this};
 };

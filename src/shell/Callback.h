@@ -3,7 +3,7 @@
 // equal exactly when they name the same member function and the same object, so a callback can
 // serve as its own timer handle and an owner can remove the timers it added.
 //
-//   auto cb = Callback::Bind<&MapController::RefreshBuff>(this);
+//   auto cb = Callback::Bind<&MapBuffs::Refresh>(this);
 //   SchedulerManager::GetInstance().Scheduler(cb, 1.0f, -1);
 //   SchedulerManager::GetInstance().RemoveScheduler(cb);
 #include <functional>

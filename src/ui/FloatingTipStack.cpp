@@ -1,6 +1,7 @@
 #include "ui/FloatingTipStack.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "platform/ui/Node.h"
 
@@ -47,17 +48,23 @@ void FloatingTipStack::Update(float dt) {
 }
 
 void FloatingTipStack::Layout() {
-    float floorY = 0;  // the top of the newer tip below
-    bool first = true;
+    // Newest first: each tip rises from its start but stays above the newer tip below it.
+    float floorY = -std::numeric_limits<float>::infinity();  // the top of the newer tip below
     for (auto it = mTips.rbegin(); it != mTips.rend(); ++it) {
         std::shared_ptr<Node> node = it->node.lock();
         if (!node) continue;
-        float half = node->size.y / 2;
-        float y = it->startY + Rise(it->age);
-        if (!first) y = std::max(y, floorY + kGap + half);
-        node->localPosition.y = y;
-        floorY = y + half;
-        first = false;
+        const float half = node->size.y / 2;
+        node->localPosition.y = std::max(it->startY + Rise(it->age), floorY + kGap + half);
+        floorY = node->localPosition.y + half;
+    }
+    // Oldest first: the column stays under the ceiling; a tip pressed against it waits there.
+    float ceilingY = kCeiling;  // the bottom of the older tip above
+    for (Tip& tip : mTips) {
+        std::shared_ptr<Node> node = tip.node.lock();
+        if (!node) continue;
+        const float half = node->size.y / 2;
+        node->localPosition.y = std::min(node->localPosition.y, ceilingY - half);
+        ceilingY = node->localPosition.y - half - kGap;
     }
 }
 

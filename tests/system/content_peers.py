@@ -44,6 +44,26 @@ def pack(ctx, tree, out, version, server_url="http://127.0.0.1:9/none", check=Tr
     return result
 
 
+def bare_installation(ctx, root):
+    """An installation without bundles: the built-in files and settings.ini at root."""
+    shutil.copytree(os.path.join(ctx.build_dir, "BuiltIn"), os.path.join(root, "BuiltIn"))
+    shutil.copy(os.path.join(ctx.build_dir, "settings.ini"), os.path.join(root, "settings.ini"))
+    return root
+
+
+def installation_with_events(ctx, names):
+    """The repository's assets plus the named fixture common events of tests/fixtures/events,
+    packed into an installation under ctx.tmp."""
+    tree = os.path.join(ctx.tmp, "assets")
+    shutil.copytree(os.path.join(ctx.source_dir, "assets"), tree)
+    for name in names:
+        shutil.copy(os.path.join(ctx.source_dir, "tests", "fixtures", "events", name),
+                    os.path.join(tree, "Assets", "Game", "CommonEvent", name))
+    installation = bare_installation(ctx, os.path.join(ctx.tmp, "installation"))
+    pack(ctx, tree, os.path.join(installation, "AssetBundles"), "1.0.0")
+    return installation
+
+
 def packaged_dir(ctx, root):
     """A packaged-assets directory (settings.ini beside AssetBundles/) for --assets."""
     os.makedirs(os.path.join(root, "AssetBundles"), exist_ok=True)

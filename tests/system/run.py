@@ -32,6 +32,7 @@ def main():
     args = parser.parse_args()
 
     sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+    sys.path.insert(0, os.path.join(os.path.abspath(args.source_dir), "tools", "play"))  # the driver and the play bot
     spec = importlib.util.spec_from_file_location("system_test", args.test_file)
     module = importlib.util.module_from_spec(spec)
     spec.loader.exec_module(module)

@@ -6,6 +6,7 @@ import os
 import re
 import shutil
 
+from content_peers import bare_installation
 from driver import Game
 from test_startup import ntp_server, run_to_main_scene
 
@@ -60,25 +61,27 @@ def test_a_changed_local_bundle_is_copied_again(ctx):
     assert read(bundle) == whole
 
 
-def test_a_packaged_bundle_that_cannot_be_opened_stops_the_start_where_the_player_sees_it(ctx):
+def package_with_config_bundle(ctx, content, declared):
+    """An installation whose csv_Config bundle holds content; with declared, its version file
+    agrees with that content (size and digest), otherwise it still names the shipped bundle."""
     package = os.path.join(ctx.tmp, "package")
-    for part in ("AssetBundles", "BuiltIn"):
-        shutil.copytree(os.path.join(ctx.build_dir, part), os.path.join(package, part))
-    shutil.copy(os.path.join(ctx.build_dir, "settings.ini"), package)
-    # The package itself is broken, with a version file that agrees with it: fetching it again
-    # cannot help.
-    broken = b"not an enciphered bundle"
+    bare_installation(ctx, package)
+    shutil.copytree(os.path.join(ctx.build_dir, "AssetBundles"), os.path.join(package, "AssetBundles"))
     with open(os.path.join(package, "AssetBundles", "csv_Config"), "wb") as f:
-        f.write(broken)
-    version_path = os.path.join(package, "AssetBundles", "Version.xml")
-    version = read(version_path).decode("utf-8")
-    version = re.sub(r'(Name="csv_Config" MD5=")[0-9a-f]+(" Size=")[0-9.]+',
-                     r"\g<1>" + hashlib.md5(broken).hexdigest() + r"\g<2>" + str(len(broken)), version)
-    with open(version_path, "w", encoding="utf-8") as f:
-        f.write(version)
+        f.write(content)
+    if declared:
+        version_path = os.path.join(package, "AssetBundles", "Version.xml")
+        version = read(version_path).decode("utf-8")
+        version = re.sub(r'(Name="csv_Config" MD5=")[0-9a-f]+(" Size=")[0-9.]+',
+                         r"\g<1>" + hashlib.md5(content).hexdigest() + r"\g<2>" + str(len(content)), version)
+        with open(version_path, "w", encoding="utf-8") as f:
+            f.write(version)
+    return package
 
-    data = os.path.join(ctx.tmp, "data")
-    with ntp_server() as ntp, Game(ctx.binary, data_dir=data, assets_dir=package,
+
+def failed_start(ctx, package):
+    """Starts on package until the loading screen fails, which shows why; returns its state and log."""
+    with ntp_server() as ntp, Game(ctx.binary, data_dir=os.path.join(ctx.tmp, "data"), assets_dir=package,
                                    env={"TAPMARCH_NTP_SERVER_URL": "127.0.0.1:%d" % ntp.port}) as game:
         log = []
         for _ in range(2000):  # one resource a frame: the shipped content is some hundreds
@@ -89,20 +92,33 @@ def test_a_packaged_bundle_that_cannot_be_opened_stops_the_start_where_the_playe
                 break
         assert state["scene"] == "LoadingScene", state["scene"]
         assert state["loading"]["step"] == "failed", state["loading"]
-        assert "资源包无法打开：csv_Config" in state["loading"]["error"], state["loading"]
-        # Fetched again once before the failure was shown.
-        assert any(t.endswith("重新获取资源后重试") for t in texts(log)), texts(log)
         shown = [n.get("text", "") for n in game.send("ui_nodes")["nodes"]]
-        assert "重试" in shown and any("资源包无法打开" in t for t in shown), shown
+        assert "重试" in shown and state["loading"]["error"] in " ".join(shown), (state["loading"], shown)
         assert game.quit() == 0
+    return state, log
+
+
+def test_a_packaged_bundle_that_cannot_be_opened_stops_the_start_where_the_player_sees_it(ctx):
+    # The package itself is broken, with a version file that agrees with it: fetching it again
+    # cannot help.
+    state, log = failed_start(ctx, package_with_config_bundle(ctx, b"not an enciphered bundle", declared=True))
+    assert "资源包无法打开：csv_Config" in state["loading"]["error"], state["loading"]
+    # Fetched again once before the failure was shown.
+    assert any(t.endswith("重新获取资源后重试") for t in texts(log)), texts(log)
+
+
+def test_a_package_cut_short_is_told_to_be_reinstalled(ctx):
+    shipped = read(os.path.join(ctx.build_dir, "AssetBundles", "csv_Config"))
+    state, log = failed_start(ctx, package_with_config_bundle(ctx, shipped[:len(shipped) // 2], declared=False))
+    assert "安装包已损坏，请重新安装游戏" in state["loading"]["error"], state["loading"]
+    assert any("安装包中的资源大小不符，未复制" in t for t in texts(log)), texts(log)
 
 
 def test_the_click_sound_missed_before_the_bundles_were_there_plays_later(ctx):
     # An installation without its bundles: the start fails, and the retry button plays the click
     # before the version check has put the bundles in place.
     package = os.path.join(ctx.tmp, "package")
-    shutil.copytree(os.path.join(ctx.build_dir, "BuiltIn"), os.path.join(package, "BuiltIn"))
-    shutil.copy(os.path.join(ctx.build_dir, "settings.ini"), package)
+    bare_installation(ctx, package)
     with ntp_server() as ntp, Game(ctx.binary, data_dir=os.path.join(ctx.tmp, "data"), assets_dir=package,
                                    env={"TAPMARCH_NTP_SERVER_URL": "127.0.0.1:%d" % ntp.port}) as game:
         game.step(5)

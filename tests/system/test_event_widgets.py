@@ -4,24 +4,11 @@ path, a screenshot of each widget."""
 import os
 import shutil
 
-from content_peers import pack
+from content_peers import installation_with_events
 from driver import Game, GameError
 from test_startup import colours, run_to_main_scene, past_the_opening
 
 PINNED_CLOCK_MS = 1781524800000
-
-
-def packaged_with_fixture(ctx):
-    """The repository's assets plus the fixture common event, packed into an installation."""
-    tree = os.path.join(ctx.tmp, "assets")
-    shutil.copytree(os.path.join(ctx.source_dir, "assets"), tree)
-    shutil.copy(os.path.join(ctx.source_dir, "tests", "fixtures", "events", "widget_tour.xml"),
-                os.path.join(tree, "Assets", "Game", "CommonEvent", "widget_tour.xml"))
-    installation = os.path.join(ctx.tmp, "installation")
-    shutil.copytree(os.path.join(ctx.build_dir, "BuiltIn"), os.path.join(installation, "BuiltIn"))
-    shutil.copy(os.path.join(ctx.build_dir, "settings.ini"), os.path.join(installation, "settings.ini"))
-    pack(ctx, tree, os.path.join(installation, "AssetBundles"), "1.0.0")
-    return installation
 
 
 def events(game):
@@ -57,7 +44,7 @@ def start(game):
 
 
 def test_every_widget_answers_with_the_players_choice(ctx):
-    with Game(ctx.binary, assets_dir=packaged_with_fixture(ctx)) as game:
+    with Game(ctx.binary, assets_dir=installation_with_events(ctx, ["widget_tour.xml"])) as game:
         start(game)
         game.send("event_run", id="widget_tour")
         state = events(game)
@@ -117,7 +104,7 @@ def test_every_widget_answers_with_the_players_choice(ctx):
 
 
 def test_leaving_and_a_shipped_common_event(ctx):
-    with Game(ctx.binary, assets_dir=packaged_with_fixture(ctx)) as game:
+    with Game(ctx.binary, assets_dir=installation_with_events(ctx, ["widget_tour.xml"])) as game:
         start(game)
         game.send("event_run", id="widget_tour")
         for _ in range(2):

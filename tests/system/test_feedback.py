@@ -120,6 +120,9 @@ def test_the_advertising_offer_and_the_cool_down_look_are_drawn(ctx):
         assert spot["cool_down_look"] == {"shown": True, "text": "09:56"}, spot
         look = [n for n in nodes(play.game) if "/CoolDown" in n["path"] and n.get("text")]
         assert [n["text"] for n in look] == ["09:56"], look
+        # The badge leaves the gift's name readable.
+        rects = {n["path"].rsplit("/", 1)[1]: n["rect"] for n in nodes(play.game) if "/Element_ad_gift/" in n["path"]}
+        assert rects["Badge"][1] + rects["Badge"][3] <= rects["NamePlate"][1], rects
         screenshot(ctx, play.game, "cool_down")
     finally:
         play.quit()

@@ -6,7 +6,8 @@ import os
 import shutil
 import subprocess
 
-from test_saves_during_events import installation_with_fixtures, restarted
+from content_peers import installation_with_events
+from test_saves_during_events import FIXTURES, restarted
 
 FAILED_TIP = "存档失败，将在下次存档时重试"
 DISK_FULL = "存储空间已满"
@@ -70,7 +71,7 @@ def told(ctx, game, dialog_text, shot):
 
 
 def test_a_full_disk_a_read_only_folder_and_a_folder_in_a_files_place(ctx):
-    installation = installation_with_fixtures(ctx)
+    installation = installation_with_events(ctx, FIXTURES)
     data = os.path.join(ctx.tmp, "fs")
     if not mount_tmpfs(data, "size=16m"):
         print("SKIP: no tmpfs can be mounted here")

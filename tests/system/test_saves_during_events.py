@@ -2,27 +2,13 @@
 before is there once, and the event goes on from the item it waited on. Fixture events in the
 packaged content, driven through the automation channel."""
 import os
-import shutil
 import time
 
-from content_peers import pack
+from content_peers import installation_with_events
 from driver import Game
 from test_startup import past_the_opening, run_to_main_scene
 
 FIXTURES = ("widget_tour.xml", "delay_tour.xml")
-
-
-def installation_with_fixtures(ctx):
-    tree = os.path.join(ctx.tmp, "assets")
-    shutil.copytree(os.path.join(ctx.source_dir, "assets"), tree)
-    for name in FIXTURES:
-        shutil.copy(os.path.join(ctx.source_dir, "tests", "fixtures", "events", name),
-                    os.path.join(tree, "Assets", "Game", "CommonEvent", name))
-    installation = os.path.join(ctx.tmp, "installation")
-    shutil.copytree(os.path.join(ctx.build_dir, "BuiltIn"), os.path.join(installation, "BuiltIn"))
-    shutil.copy(os.path.join(ctx.build_dir, "settings.ini"), os.path.join(installation, "settings.ini"))
-    pack(ctx, tree, os.path.join(installation, "AssetBundles"), "1.0.0")
-    return installation
 
 
 def waiting(game):
@@ -40,7 +26,7 @@ def restarted(ctx, installation, data):
 
 
 def test_quit_during_a_talk_and_a_choice_then_the_event_goes_on(ctx):
-    installation, data = installation_with_fixtures(ctx), os.path.join(ctx.tmp, "data")
+    installation, data = installation_with_events(ctx, FIXTURES), os.path.join(ctx.tmp, "data")
     with restarted(ctx, installation, data) as game:
         props = dict(game.state()["player"]["props"])
         game.send("event_run", id="widget_tour")
@@ -75,7 +61,7 @@ def test_quit_during_a_talk_and_a_choice_then_the_event_goes_on(ctx):
 
 
 def test_quit_during_a_delay_then_it_goes_on_with_the_time_it_had_left(ctx):
-    installation, data = installation_with_fixtures(ctx), os.path.join(ctx.tmp, "data")
+    installation, data = installation_with_events(ctx, FIXTURES), os.path.join(ctx.tmp, "data")
     with restarted(ctx, installation, data) as game:
         props = dict(game.state()["player"]["props"])
         game.send("event_run", id="delay_tour")

@@ -5,6 +5,7 @@ import shutil
 import subprocess
 import time
 
+from content_peers import bare_installation
 from driver import Game
 from peers import FakeNtpServer, ntp_reply
 from test_window import xvfb_display
@@ -110,8 +111,7 @@ def test_window_start_under_xvfb(ctx):
 def test_failed_start_shows_why_and_retries(ctx):
     # An installation whose bundles are missing: the loading screen itself is there.
     package = os.path.join(ctx.tmp, "package")
-    shutil.copytree(os.path.join(ctx.build_dir, "BuiltIn"), os.path.join(package, "BuiltIn"))
-    shutil.copy(os.path.join(ctx.build_dir, "settings.ini"), package)
+    bare_installation(ctx, package)
     with ntp_server() as ntp, Game(ctx.binary, assets_dir=package,
                                    env={"TAPMARCH_NTP_SERVER_URL": "127.0.0.1:%d" % ntp.port}) as game:
         game.step(5)

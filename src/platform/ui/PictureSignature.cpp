@@ -47,6 +47,9 @@ void PictureSignature::MixNode(Node& node, const WorldTransform& parent, Vec2 pa
         MixPixel(image->tileSize.x);
         MixPixel(image->tileSize.y);
         Mix(static_cast<uint64_t>(image->tileBorder));
+        Mix(image->tileEdges);
+        MixPixel(image->tileOffset.x);
+        MixPixel(image->tileOffset.y);
     }
     if (Text* text = node.GetText()) {
         Mix(std::hash<std::string_view>{}(text->GetText()));

@@ -17,7 +17,7 @@ constexpr double kWorkBudgetMs = 20.0;  // of one animation frame, for frames th
 int Application::RunInBrowser() {
     gApplication = this;
     mAutomation.AddStateField("frame_work_ms", [this] { return Json(mFrameWorkMs); });
-    mLastFrameCounter = SDL_GetPerformanceCounter();
+    mLastPassCounter = SDL_GetPerformanceCounter();
     // Never returns: the objects of the start-up stay where they are, and the page calls the loop.
     emscripten_set_main_loop_arg([](void* self) { static_cast<Application*>(self)->BrowserFrame(); }, this, 0, 1);
     return 0;
@@ -31,9 +31,8 @@ void Application::BrowserFrame() {
         return;
     }
     const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
-    uint64_t now = SDL_GetPerformanceCounter();
-    float dt = static_cast<float>((now - mLastFrameCounter) / frequency);
-    mLastFrameCounter = now;
+    const float dt = SecondsSinceLastPass();
+    const uint64_t now = mLastPassCounter;
     // Presenting a frame costs the page far more than a step of the loading screen (most of all
     // where the browser composites on the CPU), so such steps run back to back within a budget,
     // with no time passing, and one picture shows where they got to.

@@ -2,9 +2,11 @@
 
 #include <emscripten/fetch.h>
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace platform::web {
@@ -16,7 +18,6 @@ struct Pending {
     std::string body;                    // request body; fetch reads it while the request runs
     std::vector<std::string> headerTexts;
     std::vector<const char*> headers;    // name, value, ..., nullptr
-    std::string method;
 };
 
 std::string DateHeader(emscripten_fetch_t* fetch) {
@@ -24,18 +25,12 @@ std::string DateHeader(emscripten_fetch_t* fetch) {
     std::string all(length + 1, '\0');
     emscripten_fetch_get_response_headers(fetch, all.data(), all.size());
     all.resize(length);
-    // Lines "name: value\r\n"; names arrive in lower case from the browser, matched either way.
-    size_t start = 0;
-    while (start < all.size()) {
-        size_t end = all.find('\n', start);
-        if (end == std::string::npos) end = all.size();
-        std::string line = all.substr(start, end - start);
-        start = end + 1;
-        if (line.size() > 5 && strncasecmp(line.c_str(), "date:", 5) == 0) {
-            size_t value = line.find_first_not_of(' ', 5);
-            size_t last = line.find_last_not_of("\r ");
-            if (value != std::string::npos && last != std::string::npos && last >= value) return line.substr(value, last - value + 1);
-        }
+    // Lines "name: value\r\n".
+    std::string_view rest(all);
+    while (!rest.empty()) {
+        size_t end = std::min(rest.find('\n'), rest.size());
+        if (auto date = HttpClient::DateHeaderValue(rest.substr(0, end))) return std::string(*date);
+        rest.remove_prefix(std::min(end + 1, rest.size()));
     }
     return {};
 }
@@ -71,7 +66,6 @@ void OnError(emscripten_fetch_t* fetch) { Finish(fetch, false); }
 void* StartFetch(const HttpRequest& request, std::function<void(HttpResponse&&)> done) {
     auto pending = std::make_unique<Pending>();
     pending->done = std::move(done);
-    pending->method = request.method;
     emscripten_fetch_attr_t attr;
     emscripten_fetch_attr_init(&attr);
     std::strncpy(attr.requestMethod, request.method.c_str(), sizeof attr.requestMethod - 1);

@@ -7,10 +7,10 @@
 #include <algorithm>
 #include <cstdio>
 #include <fstream>
-#include <sstream>
 
 #include <emscripten.h>
 
+#include "platform/FileSystem.h"
 #include "platform/web/Fetch.h"
 
 namespace platform {
@@ -24,15 +24,6 @@ struct HttpClient::Transfer {
 };
 
 namespace {
-
-std::optional<std::string> ReadLocalFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    if (in.bad()) return std::nullopt;
-    return bytes.str();
-}
 
 HttpResponse Refused(const std::string& text) {
     HttpResponse response;
@@ -62,7 +53,7 @@ std::optional<HttpResponse> LocalAnswer(const HttpRequest& request) {
     std::optional<std::string> path = HttpClient::FilePath(request.url);
     if (!path) return std::nullopt;
     if (!request.allowFiles) return Refused("file addresses are not allowed here: " + request.url);
-    std::optional<std::string> bytes = ReadLocalFile(*path);
+    std::optional<std::string> bytes = FileSystem::GetInstance().ReadFile(*path);
     if (!bytes) bytes = TakePrefetched(*path);
     if (!bytes) return std::nullopt;
     HttpResponse response;

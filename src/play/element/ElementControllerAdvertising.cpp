@@ -3,20 +3,7 @@
 #include "platform/Log.h"
 #include "play/IMapDialogPresenter.h"
 #include "play/element/ElementView.h"
-
-namespace {
-
-const char* CloseName(AdCloseType closeType) {
-    switch (closeType) {
-        case AdCloseType::LOAD_FAILED: return "LOAD_FAILED";
-        case AdCloseType::CLOSE: return "CLOSE";
-        case AdCloseType::FINISHED: return "FINISHED";
-        case AdCloseType::NONE: break;
-    }
-    return "NONE";
-}
-
-}  // namespace
+#include "services/AdControllerBase.h"
 
 void ElementControllerAdvertising::InitElement(std::shared_ptr<const ElementDataBase> data) {
     ElementControllerBase::InitElement(std::move(data));
@@ -54,7 +41,7 @@ void ElementControllerAdvertising::OnOfferAnswered(bool watch) {
     AdManager::GetInstance().ShowRewardAd([self](AdType, AdCloseType closeType) {
         auto spot = std::static_pointer_cast<ElementControllerAdvertising>(self.lock());
         if (!spot || !spot->IsAlive()) {
-            platform::LogInfo(std::string("广告结束时广告点已不在，结果不再处理：") + CloseName(closeType));
+            platform::LogInfo(std::string("广告结束时广告点已不在，结果不再处理：") + AdCloseTypeName(closeType));
             return;
         }
         spot->OnAdClosed(closeType);
@@ -71,5 +58,5 @@ void ElementControllerAdvertising::FillAutomationState(platform::Json& state) co
     ElementControllerBase::FillAutomationState(state);
     state["offering"] = mOffering;
     state["waiting_for_ad"] = mWaitingForAd;
-    state["last_ad_close"] = CloseName(mLastClose);
+    state["last_ad_close"] = AdCloseTypeName(mLastClose);
 }

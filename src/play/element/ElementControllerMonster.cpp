@@ -8,6 +8,7 @@
 #include "play/IMapDialogPresenter.h"
 #include "play/MapController.h"
 #include "play/MapFeedback.h"
+#include "play/PlayViews.h"
 #include "play/element/ElementView.h"
 #include "player/UserModel.h"
 #include "shell/GameConfig.h"
@@ -142,7 +143,7 @@ void ElementControllerMonster::FillAutomationState(platform::Json& state) const 
     state["level"] = curMapLevel;
     state["rest_left"] = mCombat.RestLeft();
     state["weakened"] = UserModel::GetInstance().GetPropertyNumber(PlayerPropertyType::CUR_HP) <= 0;
-    state["hp_text"] = hpText && hpText->GetText() ? hpText->GetText()->GetText() : std::string();
+    state["hp_text"] = PlayViews::LabelText(hpText);
     const BlowOutcome& blow = mLastBlow;
     state["last_blow"] = {{"r", blow.r},           {"c", blow.c},
                           {"m", blow.m},           {"damage", blow.damage},

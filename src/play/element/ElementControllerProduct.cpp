@@ -7,13 +7,10 @@
 
 namespace {
 
-void SetLabel(platform::ui::Node* node, const std::string& text) {
-    if (node && node->GetText()) node->GetText()->SetText(text);
-}
+using PlayViews::SetLabel;
 
-std::string Label(const platform::ui::Node* node) {
-    return node && node->GetText() && node->ActiveSelf() ? node->GetText()->GetText() : std::string();
-}
+// What a shown label says; a hidden one says nothing.
+std::string Label(const platform::ui::Node* node) { return node && node->ActiveSelf() ? PlayViews::LabelText(node) : std::string(); }
 
 void ShowPath(platform::ui::Node* node, const std::string& path) {
     if (!node || path.empty()) return;

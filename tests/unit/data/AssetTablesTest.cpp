@@ -3,6 +3,7 @@
 
 #include <map>
 #include <set>
+#include <tuple>
 
 #include "DataTestSupport.h"
 #include "data/GameCommonFunction.h"
@@ -85,6 +86,32 @@ TEST_F(AssetTables, LoadWithoutWarningOrError) {
     EXPECT_GT(StaticDataInterface::UpGradeInfo().GetDataCount(), 0);
     EXPECT_FALSE(StaticDataInterface::BuffInfo().GetAllData().empty());
     EXPECT_FALSE(StaticDataInterface::LevelInfo().GetAllData().empty());
+}
+
+// The shipped rows are found as the game asks for them: a talk line of a map file holds a real
+// line feed where its row writes backslash-n, and a tip's placeholder tag is filled in after the
+// translation.
+TEST_F(AssetTables, TranslatesMultiLineAndPlaceholderTexts) {
+    struct PlayerValues : ITextPlayerSource {
+        int GetPropertyNumber(PlayerPropertyType type) override { return type == PlayerPropertyType::CUR_HP ? 120 : 0; }
+        int GetBuildingLevel(const std::string&) override { return 1; }
+    } player;
+    GameCommonFunction::SetTextPlayerSource(&player);
+    StaticTexts& texts = StaticDataInterface::TextInfo();
+    const std::string talk = "野狼都被你赶跑了！这些工具送给你，\n有了铁镐就能开采山林里的铁矿。";
+    const std::string tip = "伤兵都治好了，兵力回到<playerPropertyType:4>";
+    const std::vector<std::tuple<std::string, std::string, std::string>> cases = {
+        {"EN", talk, "You drove off the wolves! Take these tools.\nWith the pickaxe you can mine iron in the forest."},
+        {"TW", talk, "野狼都被你趕跑了！這些工具送給你，\n有了鐵鎬就能開採山林裡的鐵礦。"},
+        {"EN", tip, "Wounded healed. Troops: 120"},
+        {"VN", tip, "Thương binh đã khỏi. Binh lực: 120"},
+    };
+    for (const auto& [language, zh, expected] : cases) {
+        texts.SetLanguage(language);
+        EXPECT_EQ(GameCommonFunction::GetText(zh), expected) << language << " " << zh;
+    }
+    texts.SetLanguage("ZH");
+    GameCommonFunction::SetTextPlayerSource(nullptr);
 }
 
 TEST_F(AssetTables, ConfigHoldsEveryKeyTheGameReads) {

@@ -6,6 +6,7 @@
 #include <map>
 
 #include "DataTestSupport.h"
+#include "data/GameCommonFunction.h"
 #include "data/StaticDataManager.h"
 
 namespace {
@@ -128,6 +129,26 @@ TEST_F(StaticDataTest, TextInEachLanguage) {
         table.SetLanguage(language);
         EXPECT_EQ(table.GetText("金币"), expected) << language;
     }
+}
+
+// A row cannot hold a line feed, so it writes the break as backslash-n; the map's own text with
+// a real line feed and the escaped spelling both find that row.
+TEST_F(StaticDataTest, TextWithLineBreakFoundByEitherSpelling) {
+    std::string texts = Table("texts", {"t1,第一行\\n第二行,第一行\\n第二行,一行目\\n二行目,dòng 1\\ndòng 2,line 1\\nline 2"});
+    LogCapture log;
+    ASSERT_TRUE(Load({{"texts", texts.c_str()}}));
+    StaticTexts& table = StaticDataInterface::TextInfo();
+    table.SetLanguage("EN");
+    for (const std::string& spelling : {std::string("第一行\n第二行"), std::string("第一行\\n第二行")}) {
+        ASSERT_NE(table.GetData(spelling), nullptr) << spelling;
+        EXPECT_EQ(table.GetData(spelling)->TID, "t1");
+        EXPECT_EQ(GameCommonFunction::GetText(spelling), "line 1\nline 2");
+    }
+    EXPECT_EQ(table.GetData("第一行第二行"), nullptr);
+    EXPECT_EQ(GameCommonFunction::GetText("第一行\n第二行\n"), "");
+    table.SetLanguage("ZH");
+    EXPECT_EQ(GameCommonFunction::GetText("第一行\n第二行"), "第一行\n第二行");
+    EXPECT_EQ(WarningsBesideEmptyTables(log), std::vector<std::string>{"未找到文本:第一行\n第二行\n"});
 }
 
 TEST_F(StaticDataTest, MissingTextWarnsOutsideChinese) {

@@ -38,12 +38,12 @@ private:
     testsupport::TempDir mDir;
 };
 
-TEST(ContentLinter, ShippedContentHasNoError) {
+// Shipped content is clean: no error and no warning, a shown text without its row in the texts
+// table included.
+TEST(ContentLinter, ShippedContentHasNoFinding) {
     const std::string previousRoot = ResourceManager::GetInstance().DevelopmentRoot();
-    LintReport report = ContentLinter::Check(kAssets, {});
-    for (const LintMessage& message : report.Messages()) {
-        EXPECT_NE(message.severity, LintSeverity::Error) << message.Line();
-    }
+    LintReport report = ContentLinter::Check(kAssets, {.listUntranslatedTexts = true});
+    for (const LintMessage& message : report.Messages()) ADD_FAILURE() << message.Line();
     // The check leaves the process as it found it.
     EXPECT_EQ(ResourceManager::GetInstance().DevelopmentRoot(), previousRoot);
     EXPECT_TRUE(StaticDataInterface::PropInfo().GetAllData().empty());

@@ -65,4 +65,23 @@ TEST(HttpClient, RefusesProtocolsOtherThanHttpAndFiles) {
     EXPECT_TRUE(platform::HttpClient::Perform(request).networkError);
 }
 
+// Both builds read the world clock's Date header through the same line reader: the name in any
+// case, the value trimmed of the line's spaces and end.
+TEST(HttpClient, ReadsTheDateHeaderLineInAnyCase) {
+    const struct {
+        const char* line;
+        std::optional<std::string_view> value;
+    } cases[] = {
+        {"Date: Sun, 06 Nov 1994 08:49:37 GMT\r\n", "Sun, 06 Nov 1994 08:49:37 GMT"},
+        {"date:\tSun, 06 Nov 1994 08:49:37 GMT  \r", "Sun, 06 Nov 1994 08:49:37 GMT"},
+        {"DATE:x", "x"},
+        {"Date:   \r\n", std::nullopt},
+        {"Dated: x", std::nullopt},
+        {"Content-Type: text/plain\r\n", std::nullopt},
+        {"Date", std::nullopt},
+    };
+    for (const auto& c : cases) EXPECT_EQ(platform::HttpClient::DateHeaderValue(c.line), c.value) << c.line;
+    EXPECT_EQ(platform::HttpClient::ParseHttpDate(*platform::HttpClient::DateHeaderValue(cases[0].line)), 784111777000);
+}
+
 }  // namespace

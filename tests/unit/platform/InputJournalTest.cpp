@@ -80,6 +80,13 @@ TEST_F(InputJournalTest, FilesThatAreNoRecordingAreRefusedWithTheLine) {
         {"{\"format\":\"tapmarch-recording\",\"version\":1,\"seed\":1}\n{\"dt\":1}\n", "line 2: no frame number"},
         {"{\"format\":\"tapmarch-recording\",\"version\":1,\"seed\":1}\n[1]\n", "line 2: not an object"},
         {"{\"format\":\"tapmarch-recording\",\"version\":1,\"seed\":1}\n{\"f\":0,\n", "line 2:"},
+        // Fields the frame loop reads as numbers, texts or flags: refused at the start, not midway.
+        {"{\"format\":\"tapmarch-recording\",\"version\":1,\"seed\":1}\n{\"f\":0,\"clock\":\"soon\"}\n", "line 2: \"clock\""},
+        {"{\"format\":\"tapmarch-recording\",\"version\":1,\"seed\":1}\n{\"f\":0,\"dt\":0}\n{\"f\":0,\"pointer\":\"down\"}\n",
+         "line 3: \"pointer\""},
+        {"{\"format\":\"tapmarch-recording\",\"version\":1,\"seed\":1}\n{\"f\":0,\"pointer\":\"drag\",\"x\":1,\"y\":2}\n", "line 2: \"pointer\""},
+        {"{\"format\":\"tapmarch-recording\",\"version\":1,\"seed\":1}\n{\"f\":0,\"key\":5}\n", "line 2: \"key\""},
+        {"{\"format\":\"tapmarch-recording\",\"version\":1,\"seed\":1}\n{\"f\":0,\"focus\":1}\n", "line 2: \"focus\""},
     };
     for (const auto& [text, reason] : cases) {
         std::string error;

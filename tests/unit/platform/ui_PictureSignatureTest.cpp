@@ -53,6 +53,9 @@ TEST(PictureSignature, ChangesWithWhatShowsAndOnlyWithThat) {
         {"a hidden node", [](Scene& s) { s.label->Hide(); }, true},
         {"a new node (a dialog)", [](Scene& s) { s.root->AddChild(Node::Create("dialog"))->size = {10, 10}; }, true},
         {"a rotation", [](Scene& s) { s.panel->rotation = 5; }, true},
+        // A tiled block whose neighbour opens keeps its rectangle but draws other borders.
+        {"a tiled image's borders", [](Scene& s) { s.panel->GetImage()->tileEdges = platform::ui::kTileLeft; }, true},
+        {"a tiled image's offset", [](Scene& s) { s.panel->GetImage()->tileOffset.x = 8; }, true},
     };
     for (const Case& c : cases) {
         Scene scene;

@@ -245,6 +245,22 @@ void ExpectApart(const std::vector<Node*>& tips) {
         }
 }
 
+// The tips shown since it was made (plain and reward tips together), by calling it.
+class ShownTips {
+public:
+    std::vector<Node*> operator()() const {
+        std::vector<Node*> all;
+        for (size_t i = mPlainBefore; i < mPlain->ChildCount(); ++i) all.push_back(mPlain->Child(i));
+        for (size_t i = mRewardsBefore; i < mRewards->ChildCount(); ++i) all.push_back(mRewards->Child(i));
+        return all;
+    }
+
+private:
+    Node* mPlain = DialogManager::GetInstance().GetTipDialog()->GetNode();
+    Node* mRewards = DialogManager::GetInstance().GetRewardDialog()->GetNode();
+    size_t mPlainBefore = mPlain->ChildCount(), mRewardsBefore = mRewards->ChildCount();
+};
+
 TEST_F(DialogManagerTest, TipsRiseAndDisappearAfterTheirTime) {
     auto* tips = manager().GetTipDialog();
     ASSERT_NE(tips, nullptr);
@@ -267,15 +283,8 @@ TEST_F(DialogManagerTest, TipsRiseAndDisappearAfterTheirTime) {
 // Tips shown at one time never overlap: a newer one pushes the older ones up, plain and reward
 // tips alike, and a tip equal to one still shown merges into it (reward amounts add up).
 TEST_F(DialogManagerTest, TipsShownTogetherStackAndEqualOnesMerge) {
-    Node* plain = manager().GetTipDialog()->GetNode();
     Node* rewards = manager().GetRewardDialog()->GetNode();
-    size_t plainBefore = plain->ChildCount(), rewardsBefore = rewards->ChildCount();
-    auto shown = [&] {
-        std::vector<Node*> all;
-        for (size_t i = plainBefore; i < plain->ChildCount(); ++i) all.push_back(plain->Child(i));
-        for (size_t i = rewardsBefore; i < rewards->ChildCount(); ++i) all.push_back(rewards->Child(i));
-        return all;
-    };
+    ShownTips shown;
     EngineHelper::AddRewardDialog(PlayerPropertyType::FOOD, 5);
     EngineHelper::AddRewardDialog(PlayerPropertyType::STONE, 3);  // a collection of two resources
     ExpectApart(shown());
@@ -296,6 +305,23 @@ TEST_F(DialogManagerTest, TipsShownTogetherStackAndEqualOnesMerge) {
     // A merged tip starts its time again; the others end after theirs.
     for (int i = 0; i < 80; ++i) Frame(0.01f);
     EXPECT_EQ(shown().size(), 0u);
+}
+
+// However many tips show at once, none reaches up into the main screen's top bar (its lower
+// edge is 200 under the top of the screen): the older ones wait under it, still apart.
+TEST_F(DialogManagerTest, StackedTipsStayUnderTheTopBar) {
+    ShownTips shown;
+    EngineHelper::AddTipDialog("点一点村长，听听他怎么说");
+    for (int i = 0; i < 50; ++i) Frame(0.01f);
+    EngineHelper::AddRewardDialog(PlayerPropertyType::FOOD, 30);
+    EngineHelper::AddRewardDialog(PlayerPropertyType::STONE, 15);
+    EngineHelper::AddTipDialog("成功领取收益！");
+    ASSERT_EQ(shown().size(), 4u);
+    for (int frame = 0; frame < 110; ++frame) {
+        for (Node* tip : shown()) EXPECT_GE(tip->ScreenRect().y, 200 - 1e-3) << "frame " << frame;
+        ExpectApart(shown());
+        Frame(0.01f);
+    }
 }
 
 TEST_F(DialogManagerTest, OpeningADialogClearsTheTipsShownOverTheMap) {

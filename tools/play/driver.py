@@ -54,6 +54,9 @@ class Game:
             args += ["--start-scene", "none"]
         args += list(extra_args)
         full_env = dict(os.environ)
+        # No test reaches the outside network: the world clock asks a closed loopback port (a
+        # refused query, local time) unless the test starts a time server of its own.
+        full_env.setdefault("TAPMARCH_NTP_SERVER_URL", "127.0.0.1:9")
         if not headless:
             full_env.update(window_env())
         full_env.update(env or {})
