@@ -96,16 +96,13 @@ std::shared_ptr<AssetBundle> AssetBundleManager::LoadAssetBundle(const std::stri
     std::shared_ptr<AssetBundle> bundle;
     std::string file = BundleRoot() + name;
     if (FileTool::IsPlainFileName(name)) {
+        // Bytes the version check read are taken once, while the file is still the one it read.
         std::optional<platform::ByteBuffer> bytes;
         auto kept = mReadBytes.find(file);
-        if (kept != mReadBytes.end()) {
-            if (platform::IdentifyFile(file) == kept->second.identity)
-                bytes = AES::AESByteDecrypt(std::move(kept->second.bytes), file, Config::AB_KEY);
-            else bytes = AES::AESFileByteDecrypt(file, Config::AB_KEY);
-            mReadBytes.erase(kept);
-        } else {
-            bytes = AES::AESFileByteDecrypt(file, Config::AB_KEY);
-        }
+        if (kept != mReadBytes.end() && platform::IdentifyFile(file) == kept->second.identity)
+            bytes = AES::AESByteDecrypt(std::move(kept->second.bytes), file, Config::AB_KEY);
+        else bytes = AES::AESFileByteDecrypt(file, Config::AB_KEY);
+        if (kept != mReadBytes.end()) mReadBytes.erase(kept);
         std::string error;
         if (bytes) bundle = AssetBundle::Open(std::move(*bytes), error);
         if (bytes && !bundle) platform::LogError(error + ": " + file);

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
-#include <filesystem>
 #include <sstream>
 
 #include "content/AssetBundleManager.h"
@@ -254,13 +253,12 @@ bool HotFixChecker::IsPackaged(const std::string& address) { return !address.emp
 
 bool HotFixChecker::PackagedSizeMatches(const Patch& entry) {
     if (!IsPackaged(entry.Name) || entry.Size <= 0) return true;
-    std::error_code ec;
-    const auto size = std::filesystem::file_size(entry.Name, ec);
+    const std::optional<platform::FileIdentity> file = platform::IdentifyFile(entry.Name);
     // Sizes are stored as floats: exact below 16 MiB, within a few bytes above.
     const double declared = entry.Size;
-    if (ec || std::abs(static_cast<double>(size) - declared) <= std::max(1.0, declared * 1e-6)) return true;
+    if (!file || std::abs(static_cast<double>(file->size) - declared) <= std::max(1.0, declared * 1e-6)) return true;
     platform::LogError("安装包中的资源大小不符，未复制:" + entry.Name + "（应为 " + FormatNumber(entry.Size) + " 字节，实为 " +
-                       std::to_string(size) + " 字节）");
+                       std::to_string(file->size) + " 字节）");
     return false;
 }
 

@@ -6,6 +6,7 @@
 #include "services/OverlayLayer.h"
 #include "shell/Game.h"
 #include "shell/Utils.h"
+#include "ui/Widgets.h"
 
 using platform::Json;
 
@@ -14,10 +15,6 @@ namespace {
 constexpr float kRefreshSeconds = 0.25f;
 const platform::Color kTabColor{255, 255, 255, 255};
 const platform::Color kSelectedTabColor{255, 214, 102, 255};
-
-void SetLabel(platform::ui::Node* node, std::string text) {
-    if (platform::ui::Text* label = node ? node->FindText() : nullptr) label->SetText(std::move(text));
-}
 
 // What was typed, shown as typed: a "<" would start markup.
 std::string Escaped(std::string text) {

@@ -49,6 +49,7 @@ bool ReloadTable(const std::string& name) {
     if (name == "Config") return Swap(StaticDataInterface::ConfigInfo());
     if (name == "ImageRes") return Swap(StaticDataInterface::ImageResInfo());
     if (name == "Level") return Swap(StaticDataInterface::LevelInfo());
+    if (name == "MapLook") return Swap(StaticDataInterface::MapLookInfo());
     if (name == "Prop") return Swap(StaticDataInterface::PropInfo());
     if (name == "Reward") return Swap(StaticDataInterface::RewardInfo());
     if (name == "Shop") return Swap(StaticDataInterface::ShopInfo());

@@ -77,22 +77,15 @@ public:
     // which is hidden between frames: it gets no more of them, but may still save.
     void DeliverFocus(bool focused);
 
-    // One pass of the real-time loop: events, logic over the time since the last pass, and a draw
-    // only when the picture changed (or the window needs it again). Returns how long the caller
-    // may wait for input before the next pass: 0 while the picture moves, else until the game's
-    // next timer, at most kMaxIdleWait. The desktop loop sleeps that long; a browser's own loop
-    // calls this once per animation frame.
+private:
+    // One pass of the window's real-time loop: events, logic over the time since the last pass,
+    // and a draw only when the picture changed (or the window needs it again). Returns how long
+    // the loop may wait for input before the next pass: 0 while the picture moves, else until the
+    // game's next timer, at most kMaxIdleWait. (The browser's animation frames run BrowserFrame.)
     double RealTimePass();
     static constexpr double kMaxIdleWait = 0.1;
     // Where vsync is missing, passes are at most this many a second.
     static constexpr double kMaxFrameRate = 60;
-
-    // Frames drawn and frames skipped as unchanged. Headless, where nothing is presented, the
-    // same rule counts the frames a window would draw.
-    uint64_t DrawnFrames() const { return mDrawnFrames; }
-    uint64_t SkippedFrames() const { return mSkippedFrames; }
-
-private:
     bool OpenVideo();
     void CloseVideo();
     void RegisterCoreCommands();
@@ -133,6 +126,8 @@ private:
     double mReplaySeconds = 0;  // recorded frame time replayed so far
     int mFailureExitCode = 0;
     uint64_t mFrameCount = 0;
+    // Frames drawn and frames skipped as unchanged (state field "frames"). Headless, where nothing
+    // is presented, the same rule counts the frames a window would draw.
     uint64_t mDrawnFrames = 0;
     uint64_t mSkippedFrames = 0;
     uint64_t mLastSignature = 0;

@@ -27,7 +27,6 @@ public:
     void Remove(const std::string& path);
     // done(ok) runs after the commit: writers clear their change marks only when it succeeded.
     void OnCommitted(std::function<void(bool ok)> done) { mDone.push_back(std::move(done)); }
-    bool Empty() const { return mEntries.empty(); }
 
     // Writes the set and tells the writers; the batch is empty afterwards.
     CommitResult Commit();

@@ -76,6 +76,11 @@ std::vector<std::string> FileWatcher::Poll() {
         for (char* at = buffer; at < buffer + length;) {
             const auto* event = reinterpret_cast<const inotify_event*>(at);
             at += sizeof(inotify_event) + event->len;
+            // A folder that went (removed, or its tree unmounted) frees its watch and its place.
+            if (event->mask & IN_IGNORED) {
+                mFolders.erase(event->wd);
+                continue;
+            }
             auto folder = mFolders.find(event->wd);
             if (folder == mFolders.end() || event->len == 0) continue;
             std::string path = folder->second.empty() ? event->name : folder->second + "/" + event->name;

@@ -78,7 +78,6 @@ std::from_chars_result PortableFromChars(const char* first, const char* last, F&
     return {end, std::errc()};
 }
 
-template <typename F>
 std::to_chars_result CopyText(char* first, char* last, const char* text, size_t length) {
     if (static_cast<size_t>(last - first) < length) return {last, std::errc::value_too_large};
     std::memcpy(first, text, length);
@@ -87,8 +86,8 @@ std::to_chars_result CopyText(char* first, char* last, const char* text, size_t 
 
 template <typename F>
 std::to_chars_result PortableToChars(char* first, char* last, F value) {
-    if (std::isnan(value)) return CopyText<F>(first, last, std::signbit(value) ? "-nan" : "nan", std::signbit(value) ? 4 : 3);
-    if (std::isinf(value)) return CopyText<F>(first, last, value < 0 ? "-inf" : "inf", value < 0 ? 4 : 3);
+    if (std::isnan(value)) return CopyText(first, last, std::signbit(value) ? "-nan" : "nan", std::signbit(value) ? 4 : 3);
+    if (std::isinf(value)) return CopyText(first, last, value < 0 ? "-inf" : "inf", value < 0 ? 4 : 3);
     // The fewest significant digits that read back to the value; printf rounds each correctly.
     constexpr int kMaxDigits = std::is_same_v<F, float> ? 9 : 17;
     char scientific[64];
@@ -116,8 +115,8 @@ std::to_chars_result PortableToChars(char* first, char* last, F value) {
         plain += "0." + std::string(static_cast<size_t>(-exponent - 1), '0') + mantissa;
     }
     size_t scientificLength = std::strlen(scientific);
-    if (plain.size() <= scientificLength) return CopyText<F>(first, last, plain.data(), plain.size());
-    return CopyText<F>(first, last, scientific, scientificLength);
+    if (plain.size() <= scientificLength) return CopyText(first, last, plain.data(), plain.size());
+    return CopyText(first, last, scientific, scientificLength);
 }
 
 }  // namespace
@@ -146,7 +145,7 @@ std::to_chars_result ToChars(char* first, char* last, double value, std::chars_f
     char text[400];  // the widest: every digit of DBL_MAX in fixed form
     int length = std::snprintf(text, sizeof text, form, precision, value);
     if (length < 0 || length >= static_cast<int>(sizeof text)) return {last, std::errc::value_too_large};
-    return CopyText<double>(first, last, text, static_cast<size_t>(length));
+    return CopyText(first, last, text, static_cast<size_t>(length));
 }
 
 }  // namespace platform

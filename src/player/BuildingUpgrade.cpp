@@ -8,17 +8,6 @@
 
 namespace {
 
-// Pairs of a ";"-separated list and its partner list of numbers, by position.
-template <typename Visit>
-void ForEachPair(const std::string& keys, const std::string& numbers, Visit visit) {
-    std::vector<std::string> keyList;
-    std::vector<std::string> numberList;
-    Utils::ParseStrings(keys, keyList, ';');
-    Utils::ParseStrings(numbers, numberList, ';');
-    for (size_t i = 0; i < keyList.size(); ++i)
-        visit(keyList[i], i < numberList.size() ? Utils::IntParseByString(numberList[i]) : 0);
-}
-
 PlayerPropertyType TypeOf(const std::string& text) { return static_cast<PlayerPropertyType>(Utils::IntParseByString(text)); }
 
 }  // namespace
@@ -41,15 +30,15 @@ BuildingUpgrade BuildingUpgrade::Plan(const std::string& buildingId, UserModel& 
         return plan;
     }
     plan.state = State::UPGRADABLE;
-    ForEachPair(plan.row->spendPropertyTypes, plan.row->spendPropertyNumbers, [&](const std::string& type, int32_t need) {
+    Utils::ForEachPairedNumber(plan.row->spendPropertyTypes, plan.row->spendPropertyNumbers, [&](const std::string& type, int32_t need) {
         UpgradeCost cost{false, TypeOf(type), "", need, 0};
         cost.own = user.GetPropertyNumber(cost.type);
         plan.costs.push_back(cost);
     });
-    ForEachPair(plan.row->spendPropIds, plan.row->spendPropNumbers, [&](const std::string& id, int32_t need) {
+    Utils::ForEachPairedNumber(plan.row->spendPropIds, plan.row->spendPropNumbers, [&](const std::string& id, int32_t need) {
         plan.costs.push_back(UpgradeCost{true, PlayerPropertyType::NONE, id, need, user.GetPorpCount(id)});
     });
-    ForEachPair(plan.row->getPropertyTypes, plan.row->getPropertyNumbers,
+    Utils::ForEachPairedNumber(plan.row->getPropertyTypes, plan.row->getPropertyNumbers,
                 [&](const std::string& type, int32_t amount) { plan.gains.emplace_back(TypeOf(type), amount); });
     return plan;
 }

@@ -43,14 +43,10 @@ void LogTypeError(Type type) { platform::LogError("属性类型错误:" + std::t
 // Each (type, amount) pair of two ";"-separated lists whose type is not 0.
 template <typename F>
 void ForEachPropertyPair(const std::string& types, const std::string& numbers, F&& apply) {
-    std::vector<std::string> typeList, numberList;
-    Utils::ParseStrings(types, typeList, ';');
-    Utils::ParseStrings(numbers, numberList, ';');
-    for (size_t i = 0; i < typeList.size(); ++i) {
-        int32_t type = Utils::IntParseByString(typeList[i]);
-        int32_t amount = i < numberList.size() ? Utils::IntParseByString(numberList[i]) : 0;
+    Utils::ForEachPairedNumber(types, numbers, [&apply](const std::string& entry, int32_t amount) {
+        int32_t type = Utils::IntParseByString(entry);
         if (type != 0) apply(static_cast<Type>(type), amount);
-    }
+    });
 }
 
 }  // namespace

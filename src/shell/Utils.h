@@ -23,6 +23,15 @@ bool IsNumeric(std::string_view value);
 int32_t IntParseByString(std::string_view str);
 float FloatParseByString(std::string_view str);
 void ParseStrings(std::string_view szString, std::vector<std::string>& arr, char split);
+// Each entry of a ";"-separated list with the number at its place in a partner list (0 where that
+// list is shorter): a table's list column and its numbers column read together.
+template <typename Visit>
+void ForEachPairedNumber(std::string_view entries, std::string_view numbers, Visit&& visit) {
+    std::vector<std::string> entryList, numberList;
+    ParseStrings(entries, entryList, ';');
+    ParseStrings(numbers, numberList, ';');
+    for (size_t i = 0; i < entryList.size(); ++i) visit(entryList[i], i < numberList.size() ? IntParseByString(numberList[i]) : 0);
+}
 
 // The local date and time now, in a .NET-style pattern (see DateTime::Format).
 std::string GetCurDateTime(std::string_view strFormat);

@@ -179,19 +179,21 @@ def test_common_events_and_tables_reload_and_a_broken_table_keeps_the_last_good(
             game.step(5)
             assert not game.state()["events"]["running"]
 
-        # A table without its name column does not read: reported, and the props stay.
-        table = os.path.join(tree, "Assets", "Game", "Csv", "Prop.csv")
-        with open(table, encoding="utf-8", newline="") as f:
-            good = f.read()
-        prop = good.split("\r\n")[2].split(",")[0]
-        write(table, good.replace("id,name,", "id,nom,", 1))
-        assert step_until(game, lambda: game.state()["inspector"]["load_errors"])
-        assert game.state()["inspector"]["load_errors"][0]["file"] == "Assets/Game/Csv/Prop.csv"
-        game.send("debug_give", prop=prop, count=2)
-        assert game.state()["player"]["props"][prop] == 2
-        with open(table, "w", encoding="utf-8", newline="") as f:
-            f.write(good)
-        assert step_until(game, lambda: not game.state()["inspector"]["load_errors"])
+        # A table without one of its columns does not read: reported, and the last good stays.
+        for name, header, broken in (("Prop", "id,name,", "id,nom,"), ("MapLook", "id,describe,look,", "id,describe,luk,")):
+            table = os.path.join(tree, "Assets", "Game", "Csv", name + ".csv")
+            with open(table, encoding="utf-8", newline="") as f:
+                good = f.read()
+            write(table, good.replace(header, broken, 1))
+            assert step_until(game, lambda: game.state()["inspector"]["load_errors"]), name
+            assert game.state()["inspector"]["load_errors"][0]["file"] == "Assets/Game/Csv/%s.csv" % name
+            if name == "Prop":
+                prop = good.split("\r\n")[2].split(",")[0]
+                game.send("debug_give", prop=prop, count=2)
+                assert game.state()["player"]["props"][prop] == 2
+            with open(table, "w", encoding="utf-8", newline="") as f:
+                f.write(good)
+            assert step_until(game, lambda: not game.state()["inspector"]["load_errors"])
         assert game.quit() == 0
 
 

@@ -52,6 +52,19 @@ TEST(UtilsStrings, ParseStringsKeepsEmptyPieces) {
     }
 }
 
+// A list column and its numbers column: paired by place, a missing or unreadable number is 0,
+// numbers past the list's end are left out.
+TEST(UtilsStrings, PairedNumbersFollowTheirListByPlace) {
+    std::vector<std::pair<std::string, int32_t>> pairs;
+    auto collect = [&](const std::string& entry, int32_t number) { pairs.emplace_back(entry, number); };
+    Utils::ForEachPairedNumber("3;prop_a;5", "10;x", collect);
+    EXPECT_EQ(pairs, (std::vector<std::pair<std::string, int32_t>>{{"3", 10}, {"prop_a", 0}, {"5", 0}}));
+    pairs.clear();
+    Utils::ForEachPairedNumber("", "1;2", collect);
+    Utils::ForEachPairedNumber("7", "4;9", collect);
+    EXPECT_EQ(pairs, (std::vector<std::pair<std::string, int32_t>>{{"7", 4}}));
+}
+
 TEST(UtilsTime, GetTimeFormatsHoursMinutesSeconds) {
     EXPECT_EQ(Utils::GetTime(3723000), "01 : 02 : 03");
     EXPECT_EQ(Utils::GetTime(0), "00 : 00 : 00");
