@@ -8,6 +8,7 @@ import time
 
 ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 sys.path.insert(0, os.path.join(ROOT, "tests", "system"))
+sys.path.insert(0, os.path.join(ROOT, "tools", "play"))  # the automation driver the window test uses
 
 from test_window import xvfb_display  # noqa: E402  (one way to start Xvfb for tests and benchmarks)
 

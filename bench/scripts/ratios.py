@@ -2,13 +2,16 @@
 """Runs benchmark pairs of bench/ in one process each and prints every figure beside its
 reference of the same run, with the ratio and the goal.
 
-    bench/scripts/ratios.py [row ...] [--build=build-release] [--min-time=0.5]
+    bench/scripts/ratios.py [row ...] [--build=build-release] [--min-time=0.5] [--repetitions=5]
 
 Rows: bundles, draw, ui, mapload (default: all). Times are CPU times of the benchmark thread, which
-another load on the machine stretches less than wall times.
+another load on the machine stretches less than wall times. Each benchmark runs several times,
+interleaved with its reference in a random order, and the medians are compared: a single run on
+the shared machine swings by a third as other builds come and go.
 """
 import json
 import os
+import statistics
 import subprocess
 import sys
 
@@ -45,23 +48,31 @@ def value(bench, per_second):
 def main():
     build = os.path.join(ROOT, "build-release")
     min_time = "0.5"
+    repetitions = "5"
     rows = []
     for arg in sys.argv[1:]:
         if arg.startswith("--build="):
             build = arg.split("=", 1)[1]
         elif arg.startswith("--min-time="):
             min_time = arg.split("=", 1)[1]
+        elif arg.startswith("--repetitions="):
+            repetitions = arg.split("=", 1)[1]
         else:
             rows.append(arg)
     for row in rows or list(ROWS):
         program, pattern, pairs = ROWS[row]
         out = subprocess.run([os.path.join(build, "bench", program), "--benchmark_filter=" + pattern,
-                              "--benchmark_min_time=" + min_time, "--benchmark_format=json"],
+                              "--benchmark_min_time=" + min_time, "--benchmark_repetitions=" + repetitions,
+                              "--benchmark_enable_random_interleaving=true", "--benchmark_format=json"],
                              capture_output=True, text=True, check=True).stdout
-        results = {b["name"]: b for b in json.loads(out)["benchmarks"]}
+        runs = {}
+        for b in json.loads(out)["benchmarks"]:
+            if b.get("run_type") == "iteration":
+                runs.setdefault(b["run_name"], []).append(b)
         for figure, reference, what, goal in pairs:
             per_second = what.startswith("GiB/s")
-            f, r = value(results[figure], per_second), value(results[reference], per_second)
+            f = statistics.median(value(b, per_second) for b in runs[figure])
+            r = statistics.median(value(b, per_second) for b in runs[reference])
             print("%-8s %-80s %9.3f  beside %9.3f  ratio %5.2f  goal %s" % (row, what, f, r, f / r, goal))
 
 

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
-#include <cstring>
 #include <limits>
 
 #include "platform/NumberText.h"
@@ -93,27 +92,20 @@ bool XmlRecordReader::Parse(std::string_view text, pugi::xml_document& document,
     return true;
 }
 
-void XmlRecordReader::CheckElementDepth(const pugi::xml_document& document) {
-    // A walk without recursion: down to the first child, else on to the next sibling of the
-    // nearest ancestor that has one.
-    size_t depth = 0;
-    pugi::xml_node node = document.first_child();
-    while (node) {
-        if (node.type() == pugi::node_element && node.first_child()) {
-            if (++depth > kMaxElementDepth) {
-                Fail(node, "elements nested deeper than " + std::to_string(kMaxElementDepth) + " levels");
-                return;
-            }
-            node = node.first_child();
-            continue;
+void XmlRecordReader::CheckElementDepth(pugi::xml_document& document) {
+    // pugixml's own walk, without recursion and with the depth at hand, visits the nodes faster
+    // than a walk through the node calls. Depth 0 holds the root element, so a node deeper than
+    // the limit is a child of an element nested one level too deep.
+    struct DepthWalker : pugi::xml_tree_walker {
+        pugi::xml_node tooDeep;
+        bool for_each(pugi::xml_node& node) override {
+            if (static_cast<size_t>(depth()) <= kMaxElementDepth) return true;
+            tooDeep = node.parent();
+            return false;
         }
-        while (node && !node.next_sibling()) {
-            node = node.parent();
-            if (node && node.type() == pugi::node_element) --depth;
-            if (node == document) return;
-        }
-        if (node) node = node.next_sibling();
-    }
+    } walker;
+    if (!document.traverse(walker))
+        Fail(walker.tooDeep, "elements nested deeper than " + std::to_string(kMaxElementDepth) + " levels");
 }
 
 void XmlRecordReader::FailTooDeep(pugi::xml_node at) {
@@ -132,6 +124,8 @@ void XmlRecordReader::Fail(pugi::xml_node at, std::string error) {
     mError = std::move(error);
 }
 
+bool XmlRecordReader::IsText(pugi::xml_node node) { return node.type() == pugi::node_pcdata || node.type() == pugi::node_cdata; }
+
 pugi::xml_node XmlRecordReader::FirstElement(pugi::xml_node node) {
     pugi::xml_node child = node.first_child();
     while (child && child.type() != pugi::node_element) child = child.next_sibling();
@@ -147,7 +141,10 @@ pugi::xml_node XmlRecordReader::NextElement(pugi::xml_node node) {
 pugi::xml_node XmlRecordReader::Child(std::string_view name) {
     if (Failed()) return {};
     auto matches = [&](const ChildEntry& entry) {
-        return entry.length == name.size() && std::memcmp(entry.name, name.data(), name.size()) == 0;
+        const char* c = entry.name;
+        for (char n : name)
+            if (*c++ != n) return false;  // stops at the entry's ending zero, which no name holds
+        return *c == '\0';
     };
     const size_t end = mChildren.size();
     if (mCursor < end && matches(mChildren[mCursor])) return mChildren[mCursor++].node;
@@ -161,36 +158,63 @@ pugi::xml_node XmlRecordReader::Child(std::string_view name) {
 }
 
 std::string XmlRecordReader::Text(pugi::xml_node node) {
-    pugi::xml_node child = node.first_child();
-    if (!child) return {};
-    if (!child.next_sibling() && (child.type() == pugi::node_pcdata || child.type() == pugi::node_cdata)) return child.value();
-    std::string text;
-    for (; child; child = child.next_sibling())
-        if (child.type() == pugi::node_pcdata || child.type() == pugi::node_cdata) text += child.value();
-    return text;
+    std::string storage;
+    return std::string(TextView(node, storage));
 }
 
-std::string XmlRecordReader::Trimmed(pugi::xml_node node) { return std::string(TrimView(Text(node))); }
+std::string_view XmlRecordReader::TextView(pugi::xml_node node, std::string& storage) {
+    pugi::xml_node child = node.first_child();
+    if (!child) return {};
+    if (!child.next_sibling() && IsText(child)) return child.value();
+    for (; child; child = child.next_sibling())
+        if (IsText(child)) storage += child.value();
+    return storage;
+}
+
+std::string XmlRecordReader::Trimmed(pugi::xml_node node) {
+    std::string storage;
+    return std::string(TrimView(TextView(node, storage)));
+}
 
 pugi::xml_attribute XmlRecordReader::XsiAttribute(pugi::xml_node node, std::string_view localName) {
     for (pugi::xml_attribute attribute = node.first_attribute(); attribute; attribute = attribute.next_attribute()) {
         std::string_view name = attribute.name();
         size_t colon = name.find(':');
-        if (colon == std::string_view::npos || name.substr(colon + 1) != localName) continue;
-        std::string declaration = "xmlns:" + std::string(name.substr(0, colon));
-        bool declared = false;
-        for (pugi::xml_node scope = node; scope; scope = scope.parent()) {
-            pugi::xml_attribute uri = scope.attribute(declaration.c_str());
-            if (uri) {
-                declared = true;
-                if (kXsiNamespace == uri.value()) return attribute;
-                break;
-            }
-        }
-        // A document that uses the usual prefix without declaring it is still understood.
-        if (!declared && name.substr(0, colon) == "xsi") return attribute;
+        if (colon != std::string_view::npos && name.substr(colon + 1) == localName && IsXsiPrefix(node, name.substr(0, colon)))
+            return attribute;
     }
     return {};
+}
+
+void XmlRecordReader::FindDeclaringRoot(pugi::xml_node root) {
+    // A declaration's name is never escaped, so the text holds "xmlns:" once for each (and
+    // maybe more often in text or comments, which only leaves the full look-up in place).
+    constexpr std::string_view kDeclaration = "xmlns:";
+    size_t inText = 0;
+    for (size_t at = mText.find(kDeclaration); at != std::string_view::npos; at = mText.find(kDeclaration, at + kDeclaration.size()))
+        ++inText;
+    size_t onRoot = 0;
+    for (pugi::xml_attribute attribute = root.first_attribute(); attribute; attribute = attribute.next_attribute())
+        if (std::string_view(attribute.name()).starts_with(kDeclaration)) ++onRoot;
+    if (inText == onRoot) mDeclaringRoot = root;
+}
+
+bool XmlRecordReader::IsXsiPrefix(pugi::xml_node node, std::string_view prefix) {
+    if (mDeclaringRoot && !mRootPrefix.empty() && prefix == mRootPrefix) return mRootPrefixIsXsi;
+    // The nearest declaration decides; none at all leaves the usual prefix understood.
+    const std::string declaration = "xmlns:" + std::string(prefix);
+    bool isXsi = prefix == "xsi";
+    for (pugi::xml_node scope = mDeclaringRoot ? mDeclaringRoot : node; scope; scope = scope.parent()) {
+        if (pugi::xml_attribute uri = scope.attribute(declaration.c_str())) {
+            isXsi = kXsiNamespace == uri.value();
+            break;
+        }
+    }
+    if (mDeclaringRoot) {
+        mRootPrefix = prefix;
+        mRootPrefixIsXsi = isXsi;
+    }
+    return isXsi;
 }
 
 bool XmlRecordReader::IsNil(pugi::xml_node node) {
@@ -211,19 +235,23 @@ void XmlRecordReader::Value(std::string_view name, std::optional<std::string>& v
 }
 
 void XmlRecordReader::ReadScalar(pugi::xml_node node, int32_t& value) {
-    if (node && !ParseInteger(Text(node), value)) Fail(node, "'" + Text(node) + "' in " + node.name() + " is not an int");
+    std::string storage;
+    if (node && !ParseInteger(TextView(node, storage), value)) Fail(node, "'" + Text(node) + "' in " + node.name() + " is not an int");
 }
 
 void XmlRecordReader::ReadScalar(pugi::xml_node node, int64_t& value) {
-    if (node && !ParseInteger(Text(node), value)) Fail(node, "'" + Text(node) + "' in " + node.name() + " is not a long");
+    std::string storage;
+    if (node && !ParseInteger(TextView(node, storage), value)) Fail(node, "'" + Text(node) + "' in " + node.name() + " is not a long");
 }
 
 void XmlRecordReader::ReadScalar(pugi::xml_node node, float& value) {
-    if (node && !ParseFloat(Text(node), value)) Fail(node, "'" + Text(node) + "' in " + node.name() + " is not a float");
+    std::string storage;
+    if (node && !ParseFloat(TextView(node, storage), value)) Fail(node, "'" + Text(node) + "' in " + node.name() + " is not a float");
 }
 
 void XmlRecordReader::ReadScalar(pugi::xml_node node, double& value) {
-    if (node && !ParseFloat(Text(node), value)) Fail(node, "'" + Text(node) + "' in " + node.name() + " is not a double");
+    std::string storage;
+    if (node && !ParseFloat(TextView(node, storage), value)) Fail(node, "'" + Text(node) + "' in " + node.name() + " is not a double");
 }
 
 void XmlRecordReader::ReadScalar(pugi::xml_node node, bool& value) {

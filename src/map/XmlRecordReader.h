@@ -4,7 +4,6 @@
 // unknown elements are ignored. The first error (an unknown xsi:type or enumeration name, a
 // number that does not parse, a malformed dictionary) makes the whole document unreadable.
 #include <cstdint>
-#include <cstring>
 #include <memory>
 #include <optional>
 #include <string>
@@ -38,6 +37,7 @@ public:
         if (!Parse(text, document, error)) return false;
         XmlRecordReader reader(text);
         reader.CheckElementDepth(document);
+        reader.FindDeclaringRoot(document.document_element());
         reader.ReadRoot(document.document_element(), R::kXmlName, [&] { XmlFields(reader, record); });
         error = reader.mError;
         return !reader.Failed();
@@ -136,7 +136,8 @@ private:
     explicit XmlRecordReader(std::string_view text) : mText(text) {}
     static bool Parse(std::string_view text, pugi::xml_document& document, std::string& error);
     void FailTooDeep(pugi::xml_node at);
-    void CheckElementDepth(const pugi::xml_document& document);
+    void CheckElementDepth(pugi::xml_document& document);
+    void FindDeclaringRoot(pugi::xml_node root);
 
     template <typename T>
     static constexpr size_t ListLimit() {
@@ -161,7 +162,7 @@ private:
     }
 
     // Runs body with element as the record whose fields are read. The record's child elements
-    // are listed once, with their name lengths, on a stack shared by all nesting levels.
+    // are listed once on a stack shared by all nesting levels.
     template <typename F>
     void Within(pugi::xml_node element, F&& body) {
         if (Failed()) return;
@@ -172,10 +173,7 @@ private:
         ++mDepth;
         const size_t savedBegin = mBegin, savedCursor = mCursor, savedEnd = mChildren.size();
         mBegin = mCursor = savedEnd;
-        for (pugi::xml_node child = FirstElement(element); child; child = NextElement(child)) {
-            const char* name = child.name();
-            mChildren.push_back({name, std::strlen(name), child});
-        }
+        for (pugi::xml_node child = FirstElement(element); child; child = NextElement(child)) mChildren.push_back({child.name(), child});
         body();
         mChildren.resize(savedEnd);
         mBegin = savedBegin;
@@ -202,12 +200,18 @@ private:
     }
 
     pugi::xml_node Child(std::string_view name);
+    static bool IsText(pugi::xml_node node);
     static pugi::xml_node FirstElement(pugi::xml_node node);
     static pugi::xml_node NextElement(pugi::xml_node node);
     static std::string Text(pugi::xml_node node);
+    // The text of node as a view: of the node's own text when it is one piece, else of storage.
+    static std::string_view TextView(pugi::xml_node node, std::string& storage);
     static std::string Trimmed(pugi::xml_node node);
-    static pugi::xml_attribute XsiAttribute(pugi::xml_node node, std::string_view localName);
-    static bool IsNil(pugi::xml_node node);
+    pugi::xml_attribute XsiAttribute(pugi::xml_node node, std::string_view localName);
+    bool IsNil(pugi::xml_node node);
+    // Whether prefix is declared as the XML Schema instance namespace in scope at node (true
+    // for the usual prefix when nothing declares it).
+    bool IsXsiPrefix(pugi::xml_node node, std::string_view prefix);
 
     void ReadScalar(pugi::xml_node node, int32_t& value);
     void ReadScalar(pugi::xml_node node, int64_t& value);
@@ -217,8 +221,7 @@ private:
     void ReadStringList(pugi::xml_node node, std::vector<std::string>& list);
 
     struct ChildEntry {
-        const char* name;
-        size_t length;
+        const char* name;  // pugixml's, ended by a zero
         pugi::xml_node node;
     };
 
@@ -227,5 +230,11 @@ private:
     size_t mBegin = 0;   // the current record's children are mChildren[mBegin, end)
     size_t mCursor = 0;  // the child after the last one matched
     size_t mDepth = 0;   // records being read, one inside the other
+    // Set when every namespace declaration of the document stands on its root element, as in
+    // all stored files: a prefix then means the same everywhere, and the last one looked up
+    // is kept with its answer.
+    pugi::xml_node mDeclaringRoot;
+    std::string mRootPrefix;
+    bool mRootPrefixIsXsi = false;
     std::string mError;
 };

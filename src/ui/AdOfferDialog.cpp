@@ -43,7 +43,7 @@ void AdOfferDialog::Start() {
         if (platform::ui::Node* icon = slot->FindChild("Icon")) {
             // An entry without a picture shows none rather than a blank square.
             icon->SetActive(!items[i].iconPath.empty());
-            if (!items[i].iconPath.empty()) EngineHelper::UpdateSprite(items[i].iconPath, icon->GetImage() ? *icon->GetImage() : icon->AddImage());
+            if (!items[i].iconPath.empty()) EngineHelper::UpdateSprite(items[i].iconPath, icon->AddImage());
         }
     }
 }

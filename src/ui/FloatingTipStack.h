@@ -1,7 +1,7 @@
 #pragma once
 // The floating tips shown at one time (plain tips and reward tips alike), laid out so that they
 // never overlap: each tip rises from its template's height, and a newer tip pushes the older ones
-// up above itself, up to the ceiling under the main screen's top bar, where the older tips wait
+// up above itself, up to the ceiling under the main screen's top rows, where the older tips wait
 // until they go. A tip with the key of a tip still shown is not added again: that tip is raised
 // to the newest place and shown afresh (a reward tip with the summed amount). Opening a dialog
 // over the map clears them all.
@@ -24,8 +24,9 @@ public:
     // Space kept between two stacked tips.
     static constexpr float kGap = 6;
     // The highest a tip's top reaches, in the overlays' space (centred on the 720 x 1280 screen):
-    // the lower edge of the main screen's top bar, 200 under the top.
-    static constexpr float kCeiling = 440;
+    // under the main screen's top bar and the map panel's row of map name and buttons, 280 under
+    // the top, so that no tip's text lies over theirs.
+    static constexpr float kCeiling = 360;
 
     struct Tip {
         std::weak_ptr<platform::ui::Node> node;

@@ -33,8 +33,6 @@ private:
     std::weak_ptr<platform::ui::Node> mNode;
 };
 
-LoadingScene* FindLoadingScene(Game& game);
-
 class LoadingSceneHost : public platform::Scene {
 public:
     explicit LoadingSceneHost(Game& game) : mGame(game) {}
@@ -54,7 +52,8 @@ public:
     // those two wait for the network, and a failure waits for "重试".
     bool WorksPerFrame() const override {
         using Step = LoadingScene::Step;
-        LoadingScene* loading = FindLoadingScene(mGame);
+        platform::ui::Node* screen = mScreen.Get();
+        LoadingScene* loading = screen ? screen->GetBehaviour<LoadingScene>() : nullptr;
         if (!loading) return false;
         Step step = loading->CurrentStep();
         return step == Step::BundleIndex || step == Step::Preloading || step == Step::GlobalMapData || step == Step::EnterMap;

@@ -158,8 +158,13 @@ public:
         const std::string path = std::string(Config::DIALOG_PATH_ROOT) + "AdOfferDialog.prefab";
         // One offer at a time: a second spot's offer answers no.
         if (dialogs.IsDialogExist(path)) return answer(false);
-        dialogs.CreateDialog(path, DialogParameters{{"reward", rewardId}, {"answer", std::move(answer)}});
-        if (!dialogs.IsDialogExist(path)) platform::LogError("advertising offer could not open");
+        dialogs.CreateDialog(path, DialogParameters{{"reward", rewardId}, {"answer", answer}});
+        // An offer that never opens is never answered by it: answered no here, so that the spot
+        // takes the next tap.
+        if (!dialogs.IsDialogExist(path)) {
+            platform::LogError("advertising offer could not open");
+            answer(false);
+        }
     }
 };
 }  // namespace

@@ -1,12 +1,14 @@
 """What the player is told, played headless through the automation channel: tips shown together
 stay apart, the warehouse's numbers after the first upgrade, the main-city button in the main
-city, and a game without a sound card."""
+city, a game without a sound card, the advertising offer and cool-down look, and an offer that
+cannot open."""
 import os
 import re
+import shutil
 
 from driver import Game
 from test_screens import PREFAB, START, record, start_game, nodes, tap_button, tips, screens, switch_tab, screenshot
-from test_startup import run_to_main_scene
+from test_startup import run_to_main_scene, past_the_opening
 
 FRONT = "UIRoot/MainSceneUI/FrontNode"
 WAREHOUSE = "UIRoot/MainSceneUI/DialogNode/GameDialog/WareHouseDialog"
@@ -126,6 +128,29 @@ def test_the_advertising_offer_and_the_cool_down_look_are_drawn(ctx):
         screenshot(ctx, play.game, "cool_down")
     finally:
         play.quit()
+
+
+def test_an_offer_that_cannot_open_leaves_the_spot_ready_for_the_next_tap(ctx):
+    from test_elements import START_MS
+    tree = os.path.join(ctx.tmp, "tree")
+    shutil.copytree(os.path.join(ctx.source_dir, "assets"), tree)
+    os.remove(os.path.join(tree, "Assets", "UI", "Prefab", "AdOfferDialog.prefab"))
+    game = Game(ctx.binary, data_dir=os.path.join(ctx.tmp, "data"), extra_args=["--seed", "20261224", "--debug-tools", "--assets-dir", tree])
+    with game:
+        game.send("set_clock", utc_ms=START_MS)
+        run_to_main_scene(game)
+        past_the_opening(game)
+        assert game.step(300, until=("ads.rewarded.state", "loaded"))["reached"]
+        log = []
+        for _ in range(2):  # each tap asks again
+            game.send("play_tap", element="ad_gift")
+            game.step(2)
+            state = game.state()
+            log += [line["text"] for line in state["log"]]
+            spot = next(e for e in state["play"]["shown"]["elements"] if e["id"] == "ad_gift")
+            assert spot["offering"] is False, spot
+        assert log.count("advertising offer could not open") == 2, [t for t in log if "offer" in t]
+        assert game.quit() == 0
 
 
 def overflowing_texts(game, where):

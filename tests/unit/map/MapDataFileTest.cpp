@@ -213,6 +213,51 @@ TEST(MapDataFile, DocumentOfAnotherToolReads) {
     EXPECT_EQ(MapText(talk.text), "伤兵都已治好。\n谢谢！");
 }
 
+// The instance namespace is found by its nearest declaration, on the root or below it, under
+// whatever prefix the document gives it; an attribute whose prefix is bound to another namespace
+// is not its type or nil.
+TEST(MapDataFile, InstancePrefixFollowsItsDeclaration) {
+    const std::string instance = "http://www.w3.org/2001/XMLSchema-instance";
+    auto document = [](const std::string& rootAttributes, const std::string& eventsAttributes, const std::string& steps) {
+        return "<EventData" + rootAttributes + "><id>e</id><events" + eventsAttributes + ">" + steps + "</events></EventData>";
+    };
+    // A delay typed with one prefix, then a talk typed with another whose name is nil with a third.
+    auto steps = [](const std::string& delayPrefix, const std::string& talkPrefix, const std::string& nilPrefix) {
+        return "<EventItemBase " + delayPrefix + ":type=\"EventItemDelayTime\"><type>DELAY_TIME</type><delayTime>2</delayTime></EventItemBase>"
+               "<EventItemBase " + talkPrefix + ":type=\"EventItemTalkText\"><type>TALK_TEXT</type><name " + nilPrefix +
+               ":nil=\"true\" /></EventItemBase>";
+    };
+    struct Case {
+        const char* what;
+        std::string text;
+        bool delayTyped, talkTyped, nameNil;
+    };
+    const std::string bound = "=\"" + instance + "\"", other = "=\"urn:other\"";
+    const std::vector<Case> cases = {
+        {"declared below the root", document("", " xmlns:i" + bound, steps("i", "i", "i")), true, true, true},
+        {"two prefixes on the root, one another namespace's", document(" xmlns:i" + bound + " xmlns:xsi" + other, "", steps("i", "xsi", "i")),
+         true, false, true},
+        {"the same, nil with the other", document(" xmlns:i" + bound + " xmlns:xsi" + other, "", steps("i", "i", "xsi")), true, true, false},
+        {"the usual prefix bound again below the root", document(" xmlns:xsi" + other, " xmlns:xsi" + bound, steps("xsi", "xsi", "xsi")),
+         true, true, true},
+        {"the usual prefix bound elsewhere below the root", document(" xmlns:xsi" + bound, " xmlns:xsi" + other, steps("xsi", "xsi", "xsi")),
+         false, false, false},
+        {"no declaration at all", document("", "", steps("xsi", "xsi", "xsi")), true, true, true},
+    };
+    for (const Case& c : cases) {
+        LogCapture log;
+        auto event = BinarySerializeOpt::XmlDeserializeFromXmlString<EventData>(c.text);
+        ASSERT_TRUE(event) << c.what;
+        ASSERT_EQ(event->events->size(), 2u) << c.what;
+        const EventItemBase &delay = *event->events->at(0), &talk = *event->events->at(1);
+        EXPECT_EQ(typeid(delay) == typeid(EventItemDelayTime), c.delayTyped) << c.what;
+        ASSERT_EQ(typeid(talk) == typeid(EventItemTalkText), c.talkTyped) << c.what;
+        if (c.talkTyped) {
+            EXPECT_EQ(static_cast<const EventItemTalkText&>(talk).name.has_value(), !c.nameNil) << c.what;
+        }
+    }
+}
+
 // A common event document with one step whose body is given.
 std::string EventWithStep(const std::string& step, const std::string& trigger = "CLICKED") {
     return "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<EventData xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\">"

@@ -4,6 +4,7 @@
 
 #include <SDL2/SDL_mixer.h>
 
+#include "../data/DataTestSupport.h"
 #include "platform/FileSystem.h"
 #include "platform/audio/AudioChannel.h"
 #include "platform/audio/AudioClip.h"
@@ -19,6 +20,33 @@ std::shared_ptr<platform::audio::AudioClip> Click() {
                                                               "/assets/Assets/Game/Sound/button.mp3");
     if (!bytes) return nullptr;
     return platform::audio::AudioClip::Decode("button.mp3", *bytes);
+}
+
+// A clip keeps its encoded bytes until it is first played; bytes of no sound format are refused
+// when the asset loads, and a sound whose body is broken behind a good header is reported when
+// it would first play, once, and plays as silence.
+TEST(AudioClip, DecodedWhenFirstPlayed) {
+    platform::ui::Offscreen::Get();
+    ASSERT_TRUE(platform::audio::AudioDevice::GetInstance().Open());
+    testsupport::LogCapture log;
+    std::shared_ptr<platform::audio::AudioClip> clip = Click();
+    ASSERT_NE(clip, nullptr);
+    EXPECT_GT(clip->Length(), 0.03f);  // a click of 64 ms
+    EXPECT_LT(clip->Length(), 0.2f);
+    EXPECT_NE(clip->Chunk(), nullptr);
+
+    EXPECT_EQ(platform::audio::AudioClip::Decode("notes.mp3", "plain text, no sound"), nullptr);
+    auto errors = log.Texts(platform::LogLevel::Error);
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_EQ(errors[0].rfind("cannot decode sound notes.mp3: ", 0), 0u) << errors[0];
+
+    auto broken = platform::audio::AudioClip::Decode("broken.wav", std::string("RIFF\x04\0\0\0WAVEjunk", 16));
+    ASSERT_NE(broken, nullptr);
+    EXPECT_EQ(broken->Chunk(), nullptr);
+    EXPECT_EQ(broken->Length(), 0.0f);
+    errors = log.Texts(platform::LogLevel::Error);
+    ASSERT_EQ(errors.size(), 2u);
+    EXPECT_EQ(errors[1].rfind("cannot decode sound broken.wav: ", 0), 0u) << errors[1];
 }
 
 TEST(AudioChannel, AnEndedSoundLeavesTheMixerChannelToItsNextOwner) {

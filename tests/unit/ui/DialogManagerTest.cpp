@@ -307,8 +307,9 @@ TEST_F(DialogManagerTest, TipsShownTogetherStackAndEqualOnesMerge) {
     EXPECT_EQ(shown().size(), 0u);
 }
 
-// However many tips show at once, none reaches up into the main screen's top bar (its lower
-// edge is 200 under the top of the screen): the older ones wait under it, still apart.
+// However many tips show at once, none reaches up into the main screen's top bar or the map
+// panel's row of map name and buttons (its lower edge is 280 under the top of the screen): the
+// older ones wait under it, still apart.
 TEST_F(DialogManagerTest, StackedTipsStayUnderTheTopBar) {
     ShownTips shown;
     EngineHelper::AddTipDialog("点一点村长，听听他怎么说");
@@ -318,7 +319,7 @@ TEST_F(DialogManagerTest, StackedTipsStayUnderTheTopBar) {
     EngineHelper::AddTipDialog("成功领取收益！");
     ASSERT_EQ(shown().size(), 4u);
     for (int frame = 0; frame < 110; ++frame) {
-        for (Node* tip : shown()) EXPECT_GE(tip->ScreenRect().y, 200 - 1e-3) << "frame " << frame;
+        for (Node* tip : shown()) EXPECT_GE(tip->ScreenRect().y, 280 - 1e-3) << "frame " << frame;
         ExpectApart(shown());
         Frame(0.01f);
     }
