@@ -205,10 +205,11 @@ void Application::DeliverFocus(bool focused) {
     mGame->FocusChanged(focused);
 }
 
-void Application::ReplayInputs() {
+bool Application::ReplayInputs() {
     InputJournal& journal = InputJournal::GetInstance();
+    bool any = false;
     while (const Json* next = journal.Peek()) {
-        if ((*next)["f"].get<uint64_t>() != mFrameCount) return;
+        if ((*next)["f"].get<uint64_t>() != mFrameCount) break;
         if (next->contains("pointer")) {
             std::string kind = (*next)["pointer"].get<std::string>();
             PointerEvent event{kind == "down" ? PointerEvent::Kind::Down : kind == "up" ? PointerEvent::Kind::Up : PointerEvent::Kind::Move,
@@ -224,9 +225,11 @@ void Application::ReplayInputs() {
             journal.Skip();
             mGame->FocusChanged(focused);
         } else {
-            return;
+            break;
         }
+        any = true;
     }
+    return any;
 }
 
 void Application::HoldClock() {
@@ -445,20 +448,21 @@ int Application::RunReplay() {
     while (!mQuit.load()) {
         const Json* next = journal.Peek();
         if (!next || next->contains("quit")) break;
+        const bool here = (*next)["f"].get<uint64_t>() == mFrameCount;
         if (next->contains("dt")) {
-            RunFrame(0, mWindow != nullptr);
-        } else if (next->contains("control")) {
+            RunFrame(0, mWindow != nullptr);  // a frame the recording does not have here stops the replay
+        } else if (here && next->contains("control")) {
             std::string line = (*next)["control"].get<std::string>();
             journal.Skip();
             // A screenshot writes a file and changes nothing; the replay leaves it out.
             Json request = Json::parse(line, nullptr, false);
             if (!request.is_object() || request.value("cmd", "") != "screenshot") mAutomation.Handle(line);
             HoldClock();
-        } else if (next->contains("clock")) {
+        } else if (here && next->contains("clock")) {
             HoldClock();
-        } else if ((*next)["f"].get<uint64_t>() == mFrameCount && (next->contains("pointer") || next->contains("key") || next->contains("focus"))) {
-            ReplayInputs();
-        } else {
+        } else if (!here || !ReplayInputs()) {
+            // A line out of place (another frame's, or of a kind nothing takes here: a damaged or
+            // edited recording) would be waited on for good.
             LogError("the replay cannot follow line " + next->dump() + " at frame " + std::to_string(mFrameCount));
             mReplayBroken = true;
             break;

@@ -109,7 +109,8 @@ private:
     // Record and replay (InputJournal): the inputs of the window go through these.
     void DeliverPointer(const PointerEvent& event);
     void DeliverKey(const KeyEvent& event);
-    void ReplayInputs();
+    // Gives the game the recorded inputs of this frame; false when the next line is none of them.
+    bool ReplayInputs();
     // Holds the device clock at its reading and records it (replay: takes the recorded one).
     void HoldClock();
     Json WatchedState();

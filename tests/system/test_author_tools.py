@@ -188,6 +188,14 @@ def test_a_recorded_walk_replays_to_the_same_digest_and_a_changed_one_diverges(c
     code, log = replay(ctx, bad, "bad")
     assert code == 2 and "not a tapmarch recording" in log
 
+    # A line out of place (the clock of a frame that has not come): stopped at once and named,
+    # never waited on.
+    stray = os.path.join(ctx.tmp, "stray.jsonl")
+    with open(stray, "w") as f:
+        f.write(json.dumps(lines[0]) + "\n" + json.dumps({"f": 5, "clock": 1700000000000}) + "\n")
+    code, log = replay(ctx, stray, "stray")
+    assert code == 3 and "the replay cannot follow line" in log, log[-2000:]
+
 
 def test_the_inspector_in_a_real_window_and_a_replay_in_a_window(ctx):
     xvfb, display = xvfb_display(ctx)
