@@ -58,10 +58,10 @@ void MapGlobalData::LoadCommonData() {
     }
 }
 
-bool MapGlobalData::SaveCommonData() {
+void MapGlobalData::SaveCommonData() {
     platform::AtomicWriteBatch batch;
     SaveCommonDataInto(batch);
-    return batch.Commit().ok;
+    batch.Commit();
 }
 
 void MapGlobalData::SaveCommonDataInto(platform::AtomicWriteBatch& batch) {

@@ -21,15 +21,15 @@ public:
     // LoadCommonEvent, then LoadCommonData. False when the common events hold a data error; the
     // global variables are loaded all the same, so that no save overwrites them.
     bool LoadData();
-    bool SaveData() { return SaveCommonData(); }
+    void SaveData() { SaveCommonData(); }
 
     // Reads every common event file listed for the bundle "commen_event". False when two files
     // give the same event id (the first one is kept).
     bool LoadCommonEvent();
     // An unreadable or missing file falls back to its last good copy (see BinarySerializeOpt).
     void LoadCommonData();
-    // A set of its own; false when it was not written.
-    bool SaveCommonData();
+    // The changed global variables as a set of their own.
+    void SaveCommonData();
     // Adds the changed global variables to a save point's set.
     void SaveCommonDataInto(platform::AtomicWriteBatch& batch);
 

@@ -61,10 +61,10 @@ void MapRuntimeData::LoadData(const std::string& mapId) {
     }
 }
 
-bool MapRuntimeData::SaveData() {
+void MapRuntimeData::SaveData() {
     platform::AtomicWriteBatch batch;
     SaveInto(batch);
-    return batch.Commit().ok;
+    batch.Commit();
 }
 
 void MapRuntimeData::SaveInto(platform::AtomicWriteBatch& batch) {

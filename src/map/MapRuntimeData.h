@@ -33,8 +33,8 @@ public:
     }
 
     void LoadData(const std::string& mapId);
-    // Saves the changed state as a set of its own; false when it was not written.
-    bool SaveData();
+    // Saves the changed state as a set of its own.
+    void SaveData();
     // Adds the changed files to a save point's set; their marks clear when the set is committed.
     void SaveInto(platform::AtomicWriteBatch& batch);
     // Clears the state in memory (RESET_ALL also the variables) so that the next save deletes

@@ -1,13 +1,18 @@
 #include "platform/AppOptions.h"
 
 #include <charconv>
-#include <cstdlib>
+
+#include "platform/NumberText.h"
 
 namespace platform {
 
 namespace {
 bool ParseUnsigned(const std::string& text, uint64_t& value) {
     auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    return ec == std::errc() && end == text.data() + text.size();
+}
+bool ParseNumber(const std::string& text, double& value) {
+    auto [end, ec] = FromChars(text.data(), text.data() + text.size(), value);
     return ec == std::errc() && end == text.data() + text.size();
 }
 }  // namespace
@@ -38,9 +43,7 @@ std::optional<AppOptions> AppOptions::Parse(const std::vector<std::string>& args
         else if (arg == "--assets-dir") { if (!value(options.authoringDir)) return std::nullopt; }
         else if (arg == "--replay-speed") {
             if (!value(text)) return std::nullopt;
-            char* end = nullptr;
-            options.replaySpeed = std::strtod(text.c_str(), &end);
-            if (text.empty() || *end != '\0' || !(options.replaySpeed >= 0 && options.replaySpeed <= 1000)) {
+            if (!ParseNumber(text, options.replaySpeed) || !(options.replaySpeed >= 0 && options.replaySpeed <= 1000)) {
                 error = "--replay-speed takes a number from 0 to 1000, not \"" + text + "\"";
                 return std::nullopt;
             }

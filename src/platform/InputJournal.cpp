@@ -86,9 +86,12 @@ InputJournal& InputJournal::GetInstance() {
 }
 
 json InputJournal::ReadSettings(const std::string& path) {
-    std::ifstream in(path);
+    // A file beyond the limits has no settings; StartReplay then refuses it and says why.
+    std::ifstream in(path, std::ios::binary | std::ios::ate);
+    if (!in || in.tellg() > kMaxFileBytes) return json::object();
+    in.seekg(0);
     std::string line;
-    if (!in || !std::getline(in, line) || line.size() > kMaxLineBytes) return json::object();
+    if (!std::getline(in, line) || line.size() > kMaxLineBytes) return json::object();
     try {
         json header = ParseLine(line);
         if (header.is_object() && header.contains("settings") && header["settings"].is_object()) return header["settings"];

@@ -11,6 +11,7 @@
 #include <zip.h>
 
 #include "platform/Crypto.h"
+#include "platform/LittleEndian.h"
 
 namespace platform {
 
@@ -61,10 +62,10 @@ void ZipArchive::IndexLocalHeaders() {
     // The writer puts each entry's local header and data right after the one before, sizes in
     // the header. Any other layout (a data descriptor, a gap, a bad signature) ends the index;
     // the entries past it are read through libzip.
-    const unsigned char* bytes = mBytes.Data();
-    const size_t size = mBytes.Size();
-    auto u16 = [bytes](size_t at) { return static_cast<uint32_t>(bytes[at] | bytes[at + 1] << 8); };
-    auto u32 = [bytes](size_t at) { return static_cast<uint32_t>(bytes[at] | bytes[at + 1] << 8 | bytes[at + 2] << 16) | uint32_t{bytes[at + 3]} << 24; };
+    const std::string_view bytes = mBytes.View();
+    const size_t size = bytes.size();
+    auto u16 = [bytes](size_t at) { return uint32_t{GetLittle<uint16_t>(bytes, at)}; };
+    auto u32 = [bytes](size_t at) { return GetLittle<uint32_t>(bytes, at); };
     size_t at = 0;
     while (at + 30 <= size && u32(at) == 0x04034b50u && !(u16(at + 6) & 0x8)) {
         LocalEntry entry{at + 30, u16(at + 26), 0, u32(at + 18), static_cast<uint16_t>(u16(at + 8))};

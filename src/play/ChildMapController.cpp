@@ -104,6 +104,12 @@ void ChildMapController::InitChidMap(std::shared_ptr<const MapData> map, const C
         controller->InitElement(element);
         mElementCtrls.emplace_back(id, std::move(controller));
     }
+    RaiseElementViews();
+}
+
+void ChildMapController::RaiseElementViews() {
+    for (const auto& entry : mElementCtrls)
+        if (platform::ui::Node* view = entry.second->GetNode()) view->SetAsLastSibling();
 }
 
 ElementControllerBase* ChildMapController::GetElement(const std::string& elementId) const {
@@ -140,7 +146,8 @@ void ChildMapController::AutoFillBlock() {
     if (!fill) return;
     ::AutoFillBlock(mFillScratch, mFillBlocks);
 
-    size_t total = std::max(mFillBlocks.size(), mFillerPool.size());
+    const size_t pooled = mFillerPool.size();
+    size_t total = std::max(mFillBlocks.size(), pooled);
     for (size_t i = 0; i < total; ++i) {
         if (i >= mFillBlocks.size()) {
             mFillerPool[i]->Hide();
@@ -155,6 +162,7 @@ void ChildMapController::AutoFillBlock() {
         filler->Show();
         FitBlock(*filler, mFillBlocks[i]);
     }
+    if (mFillerPool.size() > pooled) RaiseElementViews();
 }
 
 void ChildMapController::FitBlock(platform::ui::Node& view, const MapRect& rect) const {

@@ -61,6 +61,9 @@ private:
     // Places a blocked cell's or filler's view over its whole cells and sets its tiling to go on
     // from its neighbours', with the border drawn only where it meets no other block (mMassScratch).
     void FitBlock(platform::ui::Node& view, const MapRect& rect) const;
+    // Draws the element views over the blocks and fillers, so that a name running past its
+    // element's sides is not covered by the block next to it.
+    void RaiseElementViews();
     // A blocked cell or filler block: a clone of the template's block.
     std::shared_ptr<platform::ui::Node> MakeBlockView() const;
 

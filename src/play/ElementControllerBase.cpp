@@ -335,10 +335,13 @@ void ElementControllerBase::CheckEventTrigger(EventTriggerType type) {
 void ElementControllerBase::OnDead(bool isDelay) {
     if (!IsElementActive()) return;
     CheckEventTrigger(EventTriggerType::DEAD);
-    if (!isDelay) SetElementActive(false);
-    // A delayed switch-off waits for the view's bar animation; the recorded state is switched
-    // off now, so that a save before the animation ends never stores the dead element alive.
-    else if (mElementRuntimeDataBase) mElementRuntimeDataBase->mActive(false);
+    if (!isDelay) {
+        SetElementActive(false);
+    } else if (mElementRuntimeDataBase) {
+        // A delayed switch-off waits for the view's bar animation; the recorded state is switched
+        // off now, so that a save before the animation ends never stores the dead element alive.
+        mElementRuntimeDataBase->mActive(false);
+    }
     // Recorded, so that the death (and its one reward) outlives the map: a stall sold out from
     // the start dies as it is built.
     CheckAddRuntimeData();

@@ -92,12 +92,6 @@ public:
     void UpdateCoolDownState();
     void SendReward(const StaticData::Static_Reward_t* rewardInfo);
 
-    // The time-left text of a cool-down ("09秒", "01分05秒"); empty when none runs.
-    static std::string CoolDownText(float coolDown);
-    // The cool-down look (ElementCoolDown.prefab, made at the first cool-down): shown while a
-    // cool-down runs on an enabled element, with its time left ("09:56").
-    void RefreshCoolDownLook();
-
     MapController* GetBigMapCtrl() const { return mMapController; }
     ChildMapController* GetChildMapCtrl() const { return mChildMapController; }
     const ElementDataBase& GetElementData() const { return *mElementDataBase; }
@@ -118,6 +112,8 @@ protected:
     void CheckEventTrigger(EventTriggerType type);
     // Shows a picture of the image table on an image widget ("" hides nothing, changes nothing).
     static void ShowImageRes(platform::ui::Node* node, const std::string& imageResId);
+    // The time-left text of a cool-down ("09秒", "01分05秒"); empty when none runs.
+    static std::string CoolDownText(float coolDown);
 
     platform::ui::Node* mNameText = nullptr;
     platform::ui::Node* mBgImage = nullptr;
@@ -133,6 +129,9 @@ private:
     void OnElementUnActive();
     void OnCoolDownTap();
     void OnTapTimer();
+    // The cool-down look (ElementCoolDown.prefab, made at the first cool-down): shown while a
+    // cool-down runs on an enabled element, with its time left ("09:56").
+    void RefreshCoolDownLook();
 
     MapController* mMapController = nullptr;
     ChildMapController* mChildMapController = nullptr;

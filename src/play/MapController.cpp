@@ -91,7 +91,7 @@ void MapController::Start() {
     SchedulerManager& scheduler = SchedulerManager::GetInstance();
     mRecoveryPlayerPropertyTimer = scheduler.Scheduler(Callback::Bind<&MapController::RefreshPlayerProperty>(this), 0, -1);
     mBuffs.Start();
-    mSavePoints.Start([this](const std::string& text) { Tell(text); });
+    mSavePoints.Start();
     mUpdateWorldTimeTimer =
         scheduler.Scheduler(Callback::Bind<&MapController::OnUpdateWorldTimeTimer>(this), GameConfig::UPDATE_WORLD_TIME_INTERVAL_TIME, -1);
 }

@@ -67,7 +67,6 @@ public:
     // False only when a save was attempted and not written (SavePoints).
     bool CheckSaveData(bool force) { return mSavePoints.CheckSaveData(force); }
     SavePoints& Saves() { return mSavePoints; }
-    void RefreshPlayerProperty();
     // Hit points, attack, defence and workers recover for dt seconds (a frame, or a time travel).
     void RecoverFor(float dt);
     // A valid tap on a monster: hit points, attack and defence pause their recovery.
@@ -128,6 +127,10 @@ private:
     void RefreshWorldTime();
     void UpdateShownCoolDowns();
     void PlayMapMusic();
+    // The recovery timer's step: RecoverFor the frame's time.
+    void RefreshPlayerProperty();
+    // A tip of the map itself (no element): shown, and kept with the recent tips.
+    void Tell(const std::string& text);
 
     platform::ui::Node* mView = nullptr;
     platform::ui::Node* mChildMapRoot = nullptr;
@@ -140,7 +143,7 @@ private:
 
     std::vector<std::pair<std::string, ChildMapController*>> mChildMapCtrls;
 
-    SavePoints mSavePoints;
+    SavePoints mSavePoints{[this](const std::string& text) { Tell(text); }};
     MapBuffs mBuffs{[this](const std::string& text) { Tell(text); }};
     Callback mRecoveryPlayerPropertyTimer;
     float mLastBattleTime = 0;
@@ -150,8 +153,6 @@ private:
     // The last tips shown, newest last, for the automation state.
     static constexpr size_t kTipHistory = 8;
     std::deque<std::pair<TipType, std::string>> mRecentTips;
-    // A tip of the map itself (no element): shown, and kept with the recent tips.
-    void Tell(const std::string& text);
 
     MapTravel mTravel{*this};
 };

@@ -26,8 +26,7 @@ const char* FailureName(platform::WriteFailure failure) {
 }
 }  // namespace
 
-void SavePoints::Start(std::function<void(const std::string&)> tell) {
-    mTell = std::move(tell);
+void SavePoints::Start() {
     if (!mSaveTimer)
         mSaveTimer = SchedulerManager::GetInstance().Scheduler(Callback::Bind<&SavePoints::OnSaveTimer>(this), GameConfig::SAVE_DATA_INTERVAL_TIME, -1);
 }
@@ -119,8 +118,7 @@ void SavePoints::TellFailure(const platform::CommitResult& result) {
     mLastFailure = result.failure;
     mLastError = result.error;
     platform::LogError("存档失败:" + result.error);
-    if (mTell) mTell(kFailedTip);
-    else IMapDialogPresenter::Tip(kFailedTip);
+    mTell(kFailedTip);
     if (!firstOfRun) return;
     if (result.failure == platform::WriteFailure::NO_SPACE) IMapDialogPresenter::Pop(kDiskFullText, nullptr);
     else if (result.failure == platform::WriteFailure::READ_ONLY) IMapDialogPresenter::Pop(kReadOnlyText, nullptr);

@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <utility>
 
 #include "platform/AutomationChannel.h"
 #include "platform/SaveJournal.h"
@@ -26,13 +27,14 @@ public:
     static constexpr const char* kDiskFullText = "存储空间已满，进度无法保存。请清理空间后继续游戏，游戏会自动重试。";
     static constexpr const char* kReadOnlyText = "存档文件夹无法写入，进度无法保存。请检查文件夹权限，游戏会自动重试。";
 
-    SavePoints() = default;
+    // tell shows a tip on the map (recorded with the map's other tips).
+    explicit SavePoints(std::function<void(const std::string&)> tell) : mTell(std::move(tell)) {}
     SavePoints(const SavePoints&) = delete;
     SavePoints& operator=(const SavePoints&) = delete;
     ~SavePoints() { Stop(); }
 
-    // tell shows a tip on the map (recorded with the map's other tips).
-    void Start(std::function<void(const std::string&)> tell);
+    // The periodic check.
+    void Start();
     void Stop();
 
     // The save throttle. False only when a save was attempted and not written.

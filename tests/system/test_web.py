@@ -5,6 +5,7 @@ and the settings' link opens a new tab.
 
 Runs only with TAPMARCH_WEB=1 (otherwise it passes at once, saying so); builds build-web/ with
 scripts/web when it is missing. The screenshots stay in build-web/test-screenshots/."""
+import json
 import os
 import subprocess
 import time
@@ -118,6 +119,13 @@ def test_first_start_touch_and_reload_in_chromium(ctx):
             texts = [l["text"] for l in page.log]
             assert "本地版本：1.0.0" in texts and "无需更新" in texts, texts
             assert not [r for r in requests if r.startswith("/assets/AssetBundles/")], "stored copies are used"
+
+            # A version check started again while the first one's request is in flight (both in
+            # one script, so nothing answers in between) cancels that request, whose fetch reports
+            # its abort while it is being closed; the page goes on.
+            check = json.dumps(json.dumps({"cmd": "check_hot_fix", "check_hot_fix": True}))
+            browser.evaluate("window.tapmarch(%s); window.tapmarch(%s); 0" % (check, check))
+            page.wait(lambda s: s["hot_fix"] and s["hot_fix"]["finished"], "the second version check")
 
             # The settings' link opens in a new tab of the browser.
             x, y, w, h = page.node_rect("/BattleDialog/SettingsBtn")

@@ -36,11 +36,11 @@ std::string DateHeader(emscripten_fetch_t* fetch) {
 }
 
 void Finish(emscripten_fetch_t* fetch, bool succeeded) {
+    // No owner: the fetch is being closed (by CancelFetch, or below), and emscripten_fetch_close
+    // reports a fetch still in flight as failed from inside the close. Closing it again here
+    // would report it again, without end.
     auto* pending = static_cast<Pending*>(fetch->userData);
-    if (!pending) {
-        emscripten_fetch_close(fetch);
-        return;
-    }
+    if (!pending) return;
     HttpResponse response;
     response.status = fetch->status;
     if (succeeded || fetch->status != 0) {

@@ -3,8 +3,13 @@
 #include <algorithm>
 
 #include "platform/ui/Node.h"
+#include "platform/ui/Text.h"
+#include "platform/ui/TextLayout.h"
 
 namespace ElementView {
+namespace {
+constexpr float kPlatePadding = 8;  // the plate's edge beyond a long name, both sides together
+}
 
 void PinTop(platform::ui::Node* node, platform::ui::Vec2 viewSize, float inset) {
     if (node) node->localPosition.y = viewSize.y * 0.5f - node->size.y * 0.5f - inset;
@@ -32,12 +37,22 @@ void LayoutName(platform::ui::Node* view, platform::ui::Node* nameText, bool cen
         const float half = nameText->size.x * 0.5f, edge = area->size.x * 0.5f;
         nameX = std::clamp(0.0f, -edge - view->localPosition.x + half, edge - view->localPosition.x - half);
     }
-    if (plate) plate->size.x = view->size.x;
+    // The plate spans the view; under a name longer than the view it spans the name, so the
+    // letters never stand on the map's ground.
+    float plateX = 0;
+    if (plate) {
+        plate->size.x = view->size.x;
+        if (const platform::ui::Text* label = nameText->GetText()) {
+            const float named = std::min(platform::ui::TextPictureSize(*label, 1).x + kPlatePadding, nameText->size.x);
+            if (named > plate->size.x) plate->size.x = named, plateX = nameX;
+        }
+    }
     if (centred) {
         nameText->localPosition = {nameX, 0};
-        if (plate) plate->localPosition = {0, 0};
+        if (plate) plate->localPosition = {plateX, 0};
         return;
     }
+    if (plate) plate->localPosition.x = plateX;
     nameText->localPosition.x = nameX;
     PinBottom(nameText, view->size, 2);
     PinBottom(plate, view->size, 2);

@@ -1,6 +1,5 @@
 #include "ui/eventwidgets/WidgetControllerAsideText.h"
 
-#include "data/GameCommonFunction.h"
 #include "ui/eventwidgets/EventWidgetText.h"
 
 namespace {
@@ -41,7 +40,9 @@ int WidgetControllerAsideText::RevealSeconds(const std::string& text) { return U
 
 void WidgetControllerAsideText::ShowText(const std::string& content, std::function<void()> callback) {
     if (platform::ui::Node* node = GetNode()) node->Show();
-    std::string text = GameCommonFunction::GetText(content);
+    // The event handler has looked the text up already; a second lookup of a translation finds no
+    // row, and the narration would be empty in every language but Chinese.
+    std::string text = content;
     if (text.find("  ") != std::string::npos) ReplaceSpaces(text);
     mContent = text;
     mCallback = std::move(callback);

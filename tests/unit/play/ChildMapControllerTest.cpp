@@ -123,6 +123,24 @@ TEST_F(ChildMapTest, BlocksTileAsOneMassWithARimWhereTheyMeetElements) {
     EXPECT_EQ(imageAt(6, 5)->tileEdges, unsigned{kTileLeft});
 }
 
+// A name wider than its element runs past its sides; the neighbouring blocks never cover it.
+TEST_F(ChildMapTest, ElementViewsAreDrawnOverBlocksAndFillers) {
+    auto npc = Element("npc", ElementType::NPC, {5, 5, 1, 1});
+    auto rock = Element("rock", ElementType::NONE, {6, 5, 1, 1});  // listed after the element
+    ChildMapController& child = env.BuildChildMap(Map("m", {Child("1", {0, 0}, {npc, rock})}));
+    child.OnPlayerEnter();
+    env.Frame();
+    ASSERT_FALSE(ShownFillers(child).empty());
+    const auto& views = child.GetNode()->Children();
+    size_t lastBlock = 0, firstElement = views.size();
+    for (size_t i = 0; i < views.size(); ++i) {
+        if (views[i]->Name() == "Filler" || views[i]->Name().starts_with("Block_")) lastBlock = i;
+        else if (views[i]->Name().starts_with("Element_")) firstElement = std::min(firstElement, i);
+    }
+    EXPECT_LT(lastBlock, firstElement);
+    EXPECT_LT(firstElement, views.size());
+}
+
 TEST_F(ChildMapTest, AFillAroundChildMapShowsNoFiller) {
     ChildMapData data = Child("1", {0, 0}, {Element("e", ElementType::EMPTY, {1, 1, 1, 1})});
     data.isFillAround = true;

@@ -308,6 +308,17 @@ TEST_F(MapControllerTest, TheSaveThrottleSkipsWithItsTextsAndAClockSetBackStillS
     EXPECT_FALSE(platform::FileSystem::GetInstance().Exists(eventState)) << "no event runs any more";
 }
 
+TEST_F(MapControllerTest, AFailedSaveAtTheLoadIsToldWithTheMapsOtherTips) {
+    // A folder where the player record's backup goes: the load's own save cannot be written.
+    std::filesystem::create_directories(UserModel::BackupFilePath());
+    UserModel::GetInstance().isChanged = true;
+    MapController& map = Start();
+    platform::Json state = State(map);
+    EXPECT_EQ(state["saves"]["failed_in_a_row"], 1);
+    platform::Json told = {{"type", "COMMON_TIP"}, {"text", SavePoints::kFailedTip}};
+    EXPECT_NE(std::find(state["tips"].begin(), state["tips"].end(), told), state["tips"].end()) << state["tips"].dump();
+}
+
 TEST_F(MapControllerTest, EventsFinishingTwiceInAFrameScheduleOneSaveCheck) {
     MapController& map = Start();
     platform::DeviceClock::GetInstance().Advance(20);

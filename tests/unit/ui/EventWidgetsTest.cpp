@@ -242,6 +242,16 @@ TEST_F(EventWidgetsTest, OnlyANarrationWithDoubleSpacesGetsNoBreakSpaces) {
     EXPECT_EQ(aside.FullText(), "名字\u00A0\u00A0数量\u00A0价格");
 }
 
+// The event handler passes the narration already translated; outside Chinese the panel shows it
+// as given instead of looking the translation up once more (which finds no row).
+TEST_F(EventWidgetsTest, TheNarrationShowsItsTranslatedTextInAnyLanguage) {
+    WidgetControllerAsideText& aside = *layer->Aside();
+    StaticDataInterface::TextInfo().SetLanguage("EN");
+    layer->ShowAsideText("Bluestone lies between hills\nand a river.", [] {});
+    StaticDataInterface::TextInfo().SetLanguage("ZH");
+    EXPECT_EQ(aside.FullText(), "Bluestone lies between hills\nand a river.");
+}
+
 TEST_F(EventWidgetsTest, TheBubbleStaysOnScreenAndHidesAfterItsDelay) {
     WidgetControllerBubble& bubble = *layer->Bubble();
     Frame();
