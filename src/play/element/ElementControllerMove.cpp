@@ -34,7 +34,7 @@ void ElementControllerMove::OnVaildTap() {
     const ChildMapData* target =
         PassageRoute::Target(MapDataManager::GetInstance().GetChildMapDatas(), childMap->GetChildMapData().position, elementData->moveMask);
     if (!target) {
-        platform::LogWarning("未找到子地图:");
+        platform::LogWarning("未找到子地图:" + std::string(EnumName(elementData->moveMask)) + "（通道 " + GetElementId() + "）");
         return;
     }
     if (MapController* map = GetBigMapCtrl()) map->MoveChildMap(target->id.value_or(""), false, nullptr);

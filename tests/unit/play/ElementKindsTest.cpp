@@ -541,7 +541,7 @@ TEST_F(ElementKinds, CharacterTakesTurnsAndPassageRefusesWhileHidden) {
     EXPECT_FALSE(Logged(log, "未找到子地图"));
     Touch("cliff");  // nothing above: counted, then the warning
     EXPECT_EQ(State("cliff")["taps"], 1);
-    EXPECT_TRUE(Logged(log, "未找到子地图:"));
+    EXPECT_TRUE(Logged(log, "未找到子地图:TOP（通道 cliff）")) << "the way the passage points, and the passage";
 }
 
 }  // namespace
