@@ -58,6 +58,7 @@ struct RealBundles {
     int64_t entryBytes = 0, deflatedOutBytes = 0;
 
     RealBundles() {
+        platform::ZipArchive::PinLocalTimeZone();  // as the game's start does
         platform::Log::GetInstance().SetEchoToStderr(false);
         Config::AB_KEY = "Bench123";
         Config::AB_SALT = "AAECAwQFBgcICQoLDA0ODw==";

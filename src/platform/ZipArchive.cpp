@@ -1,7 +1,9 @@
 #include "platform/ZipArchive.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <exception>
 #include <stdexcept>
 
@@ -27,6 +29,13 @@ constexpr zip_uint64_t kMaxExpansion = 1032;
 }  // namespace
 
 const uint64_t ZipArchive::kMaxEntryBytes;
+
+void ZipArchive::PinLocalTimeZone() {
+#ifndef __EMSCRIPTEN__  // the browser's zone comes from the page, not from a file
+    if (!std::getenv("TZ")) setenv("TZ", ":/etc/localtime", 0);
+    tzset();
+#endif
+}
 
 std::unique_ptr<ZipArchive> ZipArchive::Open(ByteBuffer bytes, std::string& error) {
     std::unique_ptr<ZipArchive> archive(new ZipArchive());

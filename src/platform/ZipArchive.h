@@ -23,6 +23,11 @@ public:
     // Takes the bytes (they must outlive the archive, so it owns them). Returns nullptr and sets
     // error when the bytes are no zip archive.
     static std::unique_ptr<ZipArchive> Open(ByteBuffer bytes, std::string& error);
+    // Opening an archive turns each entry's time into calendar time with mktime, which reads
+    // the zone file again at every call while TZ is unset (a quarter of the time of opening the
+    // bundles); TZ naming that same file lets it be read once. Call before any thread starts: it
+    // sets the environment.
+    static void PinLocalTimeZone();
     ~ZipArchive();
     ZipArchive(const ZipArchive&) = delete;
     ZipArchive& operator=(const ZipArchive&) = delete;

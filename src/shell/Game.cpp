@@ -12,6 +12,7 @@
 #include "platform/Preferences.h"
 #include "platform/Random.h"
 #include "platform/SaveJournal.h"
+#include "platform/ZipArchive.h"
 #include "platform/audio/AudioDevice.h"
 #include "platform/tween/TweenManager.h"
 #include "platform/ui/PictureSignature.h"
@@ -27,6 +28,7 @@ const platform::Color kBackground{24, 28, 38, 255};
 Game& Game::Current() { return *gCurrent; }
 
 int Game::Main(const std::vector<std::string>& args, std::vector<StartHook> startHooks) {
+    platform::ZipArchive::PinLocalTimeZone();
     std::string error;
     auto options = platform::AppOptions::Parse(args, error);
     if (!options) {

@@ -96,6 +96,22 @@ SDL_Surface* ScaleDown(SDL_Surface* source, int width, int height) {
     return target;
 }
 
+// Whether no pixel of surface (32 bits a pixel) lets anything behind it show through.
+bool IsOpaque(SDL_Surface* surface) {
+    const uint32_t mask = surface->format->Amask;
+    if (mask == 0) return true;
+    if (surface->format->BytesPerPixel != 4 || SDL_LockSurface(surface) != 0) return false;
+    bool opaque = true;
+    for (int y = 0; y < surface->h && opaque; ++y) {
+        const auto* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(surface->pixels) + y * surface->pitch);
+        uint32_t all = mask;
+        for (int x = 0; x < surface->w; ++x) all &= row[x];
+        opaque = all == mask;
+    }
+    SDL_UnlockSurface(surface);
+    return opaque;
+}
+
 }  // namespace
 
 Sprite::Sprite(SDL_Surface* surface) : mSurface(surface) {
@@ -151,7 +167,9 @@ void Sprite::DropPixels() {
 
 SDL_Texture* Sprite::Texture(Renderer& renderer) {
     if (SDL_Texture* texture = mTexture.Current(renderer)) return texture;
-    SDL_Texture* texture = mTexture.Replace(renderer, Pixels(renderer));
+    SDL_Surface* pixels = Pixels(renderer);
+    if (pixels) mOpaque = IsOpaque(pixels);
+    SDL_Texture* texture = mTexture.Replace(renderer, pixels);
     DropPixels();
     return texture;
 }

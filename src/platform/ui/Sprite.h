@@ -37,6 +37,9 @@ public:
     // The texture to draw the whole image into a width x height rectangle: a copy scaled to that
     // size when both sides shrink to at most half, else the whole image's.
     SDL_Texture* TextureForSize(Renderer& renderer, int width, int height);
+    // Whether every pixel is opaque, known once the pixels were decoded for a texture (false
+    // before): such an image needs no blending when drawn unfaded and unrotated.
+    bool Opaque() const { return mOpaque; }
     // Whether the pixels are in memory now (for tests of the deferred decoding).
     bool Decoded() const { return mSurface != nullptr; }
 
@@ -58,6 +61,7 @@ private:
     SDL_Surface* mSurface = nullptr;
     int mWidth = 0, mHeight = 0;
     bool mDecodeFailed = false;
+    bool mOpaque = false;
     CachedTexture mTexture;
     std::array<ScaledCopy, 4> mScaled;  // the sizes drawn most recently, replaced in turn
     size_t mNextScaled = 0;

@@ -25,24 +25,34 @@ uint8_t AlphaByte(float alpha, uint8_t base) {
     return static_cast<uint8_t>(std::clamp(alpha, 0.0f, 1.0f) * base + 0.5f);
 }
 
+// An opaque image drawn unfaded is copied without blending, which the software renderer does
+// pixel by pixel; rotated, its corners around the turned picture must stay clear.
+void SetBlending(SDL_Texture* texture, bool opaque, uint8_t alpha, float rotation) {
+    SDL_SetTextureBlendMode(texture, opaque && alpha == 255 && rotation == 0 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+}
+
 void DrawTexture(Renderer& renderer, SDL_Texture* texture, const SDL_Rect* source, const SDL_FRect& dest, float rotation,
-                 Color color, float alpha) {
+                 Color color, float alpha, bool opaque) {
     SDL_SetTextureColorMod(texture, color.r, color.g, color.b);
-    SDL_SetTextureAlphaMod(texture, AlphaByte(alpha, color.a));
+    const uint8_t a = AlphaByte(alpha, color.a);
+    SDL_SetTextureAlphaMod(texture, a);
+    SetBlending(texture, opaque, a, rotation);
     if (rotation == 0) SDL_RenderCopyF(renderer.Native(), texture, source, &dest);
     else SDL_RenderCopyExF(renderer.Native(), texture, source, &dest, -rotation, nullptr, SDL_FLIP_NONE);
 }
 // A tiled image: the sprite (or its source rectangle) repeated over the rectangle at its drawn
 // scale, one copy per piece, axis-aligned.
 void DrawTiled(Renderer& renderer, SDL_Texture* texture, const SDL_Rect& source, const Image& image, const RectF& rect,
-               Vec2 scale, float alpha) {
+               Vec2 scale, float alpha, bool opaque) {
     int x = static_cast<int>(std::lround(rect.x)), y = static_cast<int>(std::lround(rect.y));
     TileRect dest{x, y, static_cast<int>(std::lround(rect.x + rect.w)) - x, static_cast<int>(std::lround(rect.y + rect.h)) - y};
     if (dest.w <= 0 || dest.h <= 0 || source.w <= 0 || source.h <= 0) return;
     float scaleX = std::fabs(scale.x) * (image.tileSize.x > 0 ? image.tileSize.x / static_cast<float>(source.w) : 1.0f);
     float scaleY = std::fabs(scale.y) * (image.tileSize.y > 0 ? image.tileSize.y / static_cast<float>(source.h) : 1.0f);
     SDL_SetTextureColorMod(texture, image.color.r, image.color.g, image.color.b);
-    SDL_SetTextureAlphaMod(texture, AlphaByte(alpha, image.color.a));
+    const uint8_t a = AlphaByte(alpha, image.color.a);
+    SDL_SetTextureAlphaMod(texture, a);
+    SetBlending(texture, opaque, a, 0);
     ForEachTile(
         {source.x, source.y, source.w, source.h}, image.tileBorder, scaleX, scaleY, dest,
         [&](const TileRect& from, const TileRect& to) {
@@ -172,7 +182,8 @@ void UiRoot::DrawNode(Renderer& renderer, Node& node, const WorldTransform& pare
                               static_cast<int>(image->sourceRect.w), static_cast<int>(image->sourceRect.h)};
                 if (image->tiled) {
                     // A fill bar of tiles shows fewer tiles, each at its own size.
-                    DrawTiled(renderer, texture, source, *image, {dest.x, dest.y, dest.w, dest.h}, world.scale, world.alpha);
+                    DrawTiled(renderer, texture, source, *image, {dest.x, dest.y, dest.w, dest.h}, world.scale, world.alpha,
+                              sprite->Opaque());
                 } else {
                     if (image->fillMethod == FillMethod::Horizontal) source.w = static_cast<int>(source.w * fill + 0.5f);
                     if (image->fillMethod == FillMethod::Vertical) {
@@ -180,7 +191,7 @@ void UiRoot::DrawNode(Renderer& renderer, Node& node, const WorldTransform& pare
                         source.y += source.h - h;
                         source.h = h;
                     }
-                    DrawTexture(renderer, texture, &source, dest, world.rotation, image->color, world.alpha);
+                    DrawTexture(renderer, texture, &source, dest, world.rotation, image->color, world.alpha, sprite->Opaque());
                 }
             }
         } else if (!sprite && image->color.a > 0 && dest.w > 0 && dest.h > 0) {
@@ -206,7 +217,7 @@ void UiRoot::DrawNode(Renderer& renderer, Node& node, const WorldTransform& pare
             Vec2 picture{static_cast<float>(text->textureWidth), static_cast<float>(text->textureHeight)};
             // Each run's colour, its alpha included, is in the picture already.
             RectF at = PlaceTextPicture(*text, rect, picture, world.scale);
-            DrawTexture(renderer, texture, nullptr, {at.x, at.y, at.w, at.h}, world.rotation, {255, 255, 255, 255}, world.alpha);
+            DrawTexture(renderer, texture, nullptr, {at.x, at.y, at.w, at.h}, world.rotation, {255, 255, 255, 255}, world.alpha, false);
         }
     }
 

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <ctime>
 #include <optional>
 
 #include "platform/Crypto.h"
@@ -37,6 +39,32 @@ TEST(ZipArchive, WrittenArchiveReadsBackFromMemory) {
     EXPECT_EQ(archive->Read("empty.txt", error).value(), "");
     EXPECT_FALSE(archive->Contains("A.xml"));  // names are exact
     EXPECT_FALSE(archive->Read("missing", error).has_value());
+}
+
+// Pinning the zone for the archives' entry times keeps local time what it was, and a zone the
+// environment names already stays.
+TEST(ZipArchive, PinningTheTimeZoneKeepsLocalTime) {
+    const char* before = std::getenv("TZ");
+    const std::string named = before ? before : "";
+    const std::time_t instants[] = {0, 1767225600 /* new year 2026 */, 1782864000 /* a summer day of 2026 */};
+    std::vector<std::tm> local;
+    for (std::time_t t : instants) {
+        std::tm tm{};
+        localtime_r(&t, &tm);
+        local.push_back(tm);
+    }
+    platform::ZipArchive::PinLocalTimeZone();
+    ASSERT_NE(std::getenv("TZ"), nullptr);
+    if (before) {
+        EXPECT_EQ(std::getenv("TZ"), named);
+    }
+    for (size_t i = 0; i < local.size(); ++i) {
+        std::tm tm{};
+        localtime_r(&instants[i], &tm);
+        EXPECT_EQ(tm.tm_hour, local[i].tm_hour) << i;
+        EXPECT_EQ(tm.tm_mday, local[i].tm_mday) << i;
+        EXPECT_EQ(tm.tm_gmtoff, local[i].tm_gmtoff) << i;
+    }
 }
 
 TEST(ZipArchive, SameEntriesGiveSameBytes) {

@@ -1,8 +1,11 @@
 // The node tree: paths, cloning with behaviours, deferred destroy, draw order.
 #include <gtest/gtest.h>
 
+#include <SDL2/SDL.h>
+
 #include "platform/ui/Behaviour.h"
 #include "platform/ui/Node.h"
+#include "platform/ui/Sprite.h"
 #include "platform/ui/UiRoot.h"
 #include "ui_Headless.h"
 
@@ -154,6 +157,50 @@ TEST(UiNode, FillsBlendByTheirAlphaAndTheirParents) {
     frame();
     EXPECT_EQ(headless.Pixel(360, 640).g, 255);
     EXPECT_EQ(headless.Pixel(360 + 40, 640).g, 0);
+}
+
+// An opaque picture drawn unfaded and unturned is copied without blending; faded it still lets
+// what is behind show through, and turned its corners stay clear.
+TEST(UiNode, OpaquePicturesCoverFadedOnesBlendTurnedOnesKeepTheirCorners) {
+    auto& headless = uitest::Headless();
+    platform::ui::UiRoot ui;
+    SDL_Surface* pixels = SDL_CreateRGBSurfaceWithFormat(0, 100, 100, 32, SDL_PIXELFORMAT_ARGB8888);
+    ASSERT_NE(pixels, nullptr);
+    SDL_FillRect(pixels, nullptr, SDL_MapRGBA(pixels->format, 0, 200, 0, 255));
+    auto sprite = std::make_shared<platform::ui::Sprite>(pixels);
+    auto node = Node::Create("Green");
+    node->size = {100, 100};
+    node->AddImage().SetOverrideSprite(sprite);
+    ui.Root().AddChild(node);
+    auto frame = [&] {
+        headless.GetRenderer().Clear({200, 0, 0, 255});
+        ui.Render(headless.GetRenderer());
+        return headless.Pixel(360, 640);
+    };
+    platform::Color covered = frame();
+    EXPECT_TRUE(sprite->Opaque());
+    EXPECT_EQ(covered.r, 0);
+    EXPECT_EQ(covered.g, 200);
+    node->alpha = 0.5f;
+    platform::Color faded = frame();
+    EXPECT_NEAR(faded.r, 100, 3);
+    EXPECT_NEAR(faded.g, 100, 3);
+    node->alpha = 1;
+    node->rotation = 45;
+    EXPECT_EQ(frame().g, 200);
+    EXPECT_EQ(headless.Pixel(360 - 49, 640 - 49).r, 200) << "a corner of the turned picture's box";
+
+    SDL_Surface* holed = SDL_CreateRGBSurfaceWithFormat(0, 10, 10, 32, SDL_PIXELFORMAT_ARGB8888);
+    ASSERT_NE(holed, nullptr);
+    SDL_FillRect(holed, nullptr, SDL_MapRGBA(holed->format, 0, 200, 0, 255));
+    SDL_Rect hole{3, 3, 1, 1};
+    SDL_FillRect(holed, &hole, SDL_MapRGBA(holed->format, 0, 0, 0, 0));
+    auto translucent = std::make_shared<platform::ui::Sprite>(holed);
+    node->rotation = 0;
+    node->GetImage()->SetOverrideSprite(translucent);
+    frame();
+    EXPECT_FALSE(translucent->Opaque());
+    EXPECT_EQ(headless.Pixel(360 - 50 + 35, 640 - 50 + 35).r, 200) << "the clear pixel, drawn ten times its size";
 }
 
 TEST(UiNode, ClipNodeClipsWhatItsChildrenDraw) {
