@@ -99,7 +99,7 @@ void ElementControllerBase::InitElement(std::shared_ptr<const ElementDataBase> d
         }
     }
 
-    PlayViews::SetLabel(mNameText, element.name ? GameCommonFunction::GetText(*element.name) : std::string());
+    platform::ui::SetLabel(mNameText, element.name ? GameCommonFunction::GetText(*element.name) : std::string());
     if (element.isTextCenter && mNameText && mNameText->GetText()) {
         mNameText->localPosition = {0, 0};
         mNameText->GetText()->align = platform::ui::HAlign::Center;
@@ -368,7 +368,7 @@ void ElementControllerBase::ResetElement() {
 }
 
 void ElementControllerBase::RefreshText() {
-    if (mElementDataBase) PlayViews::SetLabel(mNameText, mElementDataBase->name ? GameCommonFunction::GetText(*mElementDataBase->name) : std::string());
+    if (mElementDataBase) platform::ui::SetLabel(mNameText, mElementDataBase->name ? GameCommonFunction::GetText(*mElementDataBase->name) : std::string());
 }
 
 void ElementControllerBase::SendReward(const StaticData::Static_Reward_t* rewardInfo) {
@@ -399,7 +399,7 @@ void ElementControllerBase::FillAutomationState(platform::Json& state) const {
     if (mElementDataBase) {
         const MapRect& rect = mElementDataBase->rect;
         state["rect"] = {rect.x, rect.y, rect.width, rect.height};
-        state["name"] = PlayViews::LabelText(mNameText);
+        state["name"] = platform::ui::LabelText(mNameText);
     }
     state["view_active"] = node && node->ActiveSelf();
     state["shown"] = IsActive;

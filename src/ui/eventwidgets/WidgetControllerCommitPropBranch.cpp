@@ -113,8 +113,8 @@ void WidgetControllerCommitPropBranch::InitPropItem(size_t slot, const std::stri
     if (!prop) return;
     if (platform::ui::Node* icon = node->Find("Icon"))
         EngineHelper::UpdateSprite(std::string(Config::IMAGE_RES_PATH_ROOT) + prop->imageId + ".png", icon->AddImage());
-    eventwidgets::SetLabel(node->Find("Count"), "×" + std::to_string(count));
-    eventwidgets::SetLabel(node->Find("Name"), GameCommonFunction::GetText(prop->name));
+    platform::ui::SetLabel(node->Find("Count"), "×" + std::to_string(count));
+    platform::ui::SetLabel(node->Find("Name"), GameCommonFunction::GetText(prop->name));
 }
 
 void WidgetControllerCommitPropBranch::ClearPropItem(size_t slot) {
