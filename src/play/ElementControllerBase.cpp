@@ -1,6 +1,5 @@
 #include "play/ElementControllerBase.h"
 
-#include <cmath>
 #include <string>
 #include <vector>
 
@@ -19,7 +18,6 @@
 #include "services/AudioManager.h"
 #include "shell/Config.h"
 #include "shell/SchedulerManager.h"
-#include "shell/Utils.h"
 #include "shell/WorldTimeManager.h"
 
 namespace {
@@ -275,11 +273,6 @@ void ElementControllerBase::Update(float dt) {
     if (mElementRuntimeDataBase->mCoolDown() <= 0) CoolDownEnd();
     CheckAddRuntimeData();
     RefreshCoolDownLook();
-}
-
-std::string ElementControllerBase::CoolDownText(float coolDown) {
-    // Whole seconds left, rounded up: the last second reads "01秒", not "00秒".
-    return coolDown > 0 ? Utils::FormatSecondsLeft(static_cast<int64_t>(std::ceil(coolDown))) : std::string();
 }
 
 void ElementControllerBase::RefreshCoolDownLook() {
