@@ -26,8 +26,7 @@ void MapBuffs::Start() {
 }
 
 void MapBuffs::Stop() {
-    if (mRefreshTimer) SchedulerManager::GetInstance().RemoveScheduler(mRefreshTimer);
-    mRefreshTimer = Callback();
+    SchedulerManager::GetInstance().Cancel(mRefreshTimer);
 }
 
 BuffController* MapBuffs::Find(const std::string& buffId) const {
