@@ -176,6 +176,9 @@ TEST_F(EventWidgetsTest, OfferedPropsAreLaidOutMostHeldFirstAndOnlyAHeldOneIsOff
     EXPECT_EQ(std::vector<std::string>(commit.SlotProps().begin(), commit.SlotProps().begin() + 3),
               (std::vector<std::string>{"axe", "key", "pickaxe"}));
     EXPECT_FALSE(commit.Slots()[3]->ActiveSelf());
+    // Three of a row of four, in the row's middle.
+    EXPECT_FLOAT_EQ(commit.Slots()[0]->localPosition.x + commit.Slots()[2]->localPosition.x, 0);
+    EXPECT_FLOAT_EQ(commit.Slots()[1]->localPosition.x, 0);
     EXPECT_FALSE(commit.IsCloseShown());  // no leave option, and the player holds some of the props
     UiRoot::Press(*commit.Slots()[2]);    // pickaxe: none held
     EXPECT_TRUE(commit.IsShown());
@@ -196,6 +199,10 @@ TEST_F(EventWidgetsTest, ThePropPanelCanAlwaysBeLeft) {
     UserModel::GetInstance().props["axe"] = 1;
     layer->ShowCommitPropBranch(Options({"axe", ""}), remember);
     ASSERT_TRUE(commit.IsCloseShown());
+    // It is the leave button, not an empty slot beside the axe; the one slot stands in the middle.
+    EXPECT_TRUE(commit.Slots()[0]->ActiveSelf());
+    EXPECT_FALSE(commit.Slots()[1]->ActiveSelf());
+    EXPECT_FLOAT_EQ(commit.Slots()[0]->localPosition.x, 0);
     UiRoot::Press(*commit.CloseButton());
     EXPECT_EQ(answer, "option ''");
     // None of the props held and no leave option: leaving answers with nothing.
