@@ -150,6 +150,10 @@ std::string GameCommonFunction::GetImagePathByPlayerPropertyType(PlayerPropertyT
     return std::string(Config::IMAGE_PATH_ROOT) + std::string(icon);
 }
 
+std::string GameCommonFunction::GetImagePathByProp(const StaticData::Static_Prop_t& prop) {
+    return std::string(Config::IMAGE_RES_PATH_ROOT) + prop.imageId + ".png";
+}
+
 void GameCommonFunction::SetTextParameterSource(ITextParameterSource* source) { gParameterSource = source; }
 
 void GameCommonFunction::SetTextPlayerSource(ITextPlayerSource* source) { gPlayerSource = source; }

@@ -1,10 +1,14 @@
 #pragma once
-// Text shown from data, with translation and live values, and the display names and icons of
-// the player properties.
+// Text shown from data, with translation and live values, the display names and icons of the
+// player properties, and the icons of props.
 #include <string>
 
 #include "data/ITextValueSource.h"
 #include "shell/PlayerPropertyType.h"
+
+namespace StaticData {
+struct Static_Prop_t;
+}
 
 class GameCommonFunction {
 public:
@@ -23,6 +27,8 @@ public:
     static std::string GetImagePlayerPropertyName(PlayerPropertyType type);
     // IMAGE_PATH_ROOT + the property's icon file; empty (no prefix) for a type that has none.
     static std::string GetImagePathByPlayerPropertyType(PlayerPropertyType type);
+    // IMAGE_RES_PATH_ROOT + the prop's picture (its imageId) + ".png".
+    static std::string GetImagePathByProp(const StaticData::Static_Prop_t& prop);
 
     // The live-value sources; a tag whose source is not registered reads 0.
     static void SetTextParameterSource(ITextParameterSource* source);

@@ -2,7 +2,6 @@
 
 #include "data/GameCommonFunction.h"
 #include "data/StaticDataInterface.h"
-#include "shell/Config.h"
 #include "shell/Utils.h"
 
 std::vector<RewardItem> ListRewardItems(const StaticData::Static_Reward_t& row) {
@@ -22,7 +21,7 @@ std::vector<RewardItem> ListRewardItems(const StaticData::Static_Reward_t& row) 
         item.count = count;
         item.name = propId;
         if (const auto* prop = StaticDataInterface::PropInfo().GetData(propId)) {
-            item.iconPath = std::string(Config::IMAGE_RES_PATH_ROOT) + prop->imageId + ".png";
+            item.iconPath = GameCommonFunction::GetImagePathByProp(*prop);
             item.name = GameCommonFunction::GetText(prop->name);
         }
         items.push_back(std::move(item));

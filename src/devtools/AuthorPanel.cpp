@@ -16,13 +16,6 @@ constexpr float kRefreshSeconds = 0.25f;
 const platform::Color kTabColor{255, 255, 255, 255};
 const platform::Color kSelectedTabColor{255, 214, 102, 255};
 
-// What was typed, shown as typed: a "<" would start markup.
-std::string Escaped(std::string text) {
-    for (char& c : text)
-        if (c == '<') c = '(';
-    return text;
-}
-
 }  // namespace
 
 AuthorPanel* AuthorPanel::Find(const platform::ui::Node& layer) {
@@ -53,8 +46,8 @@ void AuthorPanel::Refresh() {
                          Utils::StampToLocalDateTime(clockMs).Format("yyyy-MM-dd HH:mm:ss"));
     SetLabel(body, tools.PageText(tools.Page()));
     SetLabel(console, tools.Console().empty() ? "<color=#8a7a6a>输入命令：time 2h · event ID · var KEY 值 · give GOLD 100 · go 子地图</color>"
-                                              : "> " + Escaped(tools.Console()));
-    SetLabel(result, tools.Result());
+                                              : "> " + DevTools::Plain(tools.Console()));
+    SetLabel(result, DevTools::Plain(tools.Result()));
     if (!tabs) return;
     for (int page = 0; page < DevTools::kPageCount; ++page) {
         platform::ui::Node* tab = tabs->FindChild("Tab" + std::to_string(page));

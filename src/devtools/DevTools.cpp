@@ -58,13 +58,6 @@ std::string List(const Json& array) {
     return out.empty() ? "无" : out;
 }
 
-// Markup in shown texts would be read as markup; authors' ids and log lines are shown as typed.
-std::string Plain(std::string text) {
-    std::replace(text.begin(), text.end(), '<', '(');
-    std::replace(text.begin(), text.end(), '>', ')');
-    return text;
-}
-
 std::string VariablesPage(platform::AutomationChannel& automation) {
     Json global = automation.StateValue("global_variables");
     Json map = automation.StateValue("map");
@@ -81,7 +74,7 @@ std::string ElementsPage(platform::AutomationChannel& automation) {
     if (!shown.is_object()) return Heading("元素") + "没有显示的子地图\n";
     std::string text = Heading("子地图 " + Short(shown["id"]) + " 的元素");
     for (const Json& element : shown["elements"]) {
-        std::string line = Plain(Short(element["id"])) + "  " + Short(element["kind"]);
+        std::string line = DevTools::Plain(Short(element["id"])) + "  " + Short(element["kind"]);
         line += element.value("enabled", false) ? "  开" : "  <color=#b02020>关</color>";
         if (!element.value("shown", true)) line += " 隐藏";
         if (element.value("dead", false)) line += " 已死";
@@ -99,12 +92,12 @@ std::string EventsPage(platform::AutomationChannel& automation) {
     Json events = automation.StateValue("events");
     std::string text = Heading("事件队列");
     if (!events.is_object()) return text + "无\n";
-    text += "已启动 " + Short(events["inited"]) + " · 队列 " + Short(events["queue_length"]) + "：" + Plain(List(events["queue"])) + "\n";
+    text += "已启动 " + Short(events["inited"]) + " · 队列 " + Short(events["queue_length"]) + "：" + DevTools::Plain(List(events["queue"])) + "\n";
     const Json& running = events["running"];
     if (running.is_object()) {
-        text += Heading("执行链") + Plain(List(running["chain"])) + "\n";
+        text += Heading("执行链") + DevTools::Plain(List(running["chain"])) + "\n";
         const Json& waiting = running["waiting"];
-        text += "等待：" + (waiting.is_object() ? Plain(Short(waiting["uniqueId"])) + "（" + Short(waiting["kind"]) + "）" : std::string("无")) + "\n";
+        text += "等待：" + (waiting.is_object() ? DevTools::Plain(Short(waiting["uniqueId"])) + "（" + Short(waiting["kind"]) + "）" : std::string("无")) + "\n";
         text += "剩余步骤 " + Short(running["remaining"]) + "\n";
     } else {
         text += "没有执行中的事件\n";
@@ -127,7 +120,7 @@ std::string LogPage(const std::deque<platform::LogLine>& log) {
     size_t from = log.size() > kPageLines - 2 ? log.size() - (kPageLines - 2) : 0;
     for (size_t i = from; i < log.size(); ++i) {
         const platform::LogLine& line = log[i];
-        std::string shown = Plain(CutText(line.text, 150));
+        std::string shown = DevTools::Plain(CutText(line.text, 150));
         if (line.level == platform::LogLevel::Error) shown = "<color=#b02020>" + shown + "</color>";
         else if (line.level == platform::LogLevel::Warning) shown = "<color=#a06000>" + shown + "</color>";
         text += shown + "\n";
@@ -152,6 +145,12 @@ std::string CutLines(std::string text) {
 }
 
 }  // namespace
+
+std::string DevTools::Plain(std::string text) {
+    std::replace(text.begin(), text.end(), '<', '(');
+    std::replace(text.begin(), text.end(), '>', ')');
+    return text;
+}
 
 DevTools& DevTools::GetInstance() {
     static DevTools instance;
@@ -217,7 +216,7 @@ const char* DevTools::PageTitle(int page) { return kPageTitles[std::clamp(page, 
 
 std::string DevTools::PageText(int page) {
     std::string text;
-    for (const auto& [file, error] : mLoadErrors) text += "<color=#b02020>读不了 " + Plain(file) + "：" + Plain(error) + "</color>\n";
+    for (const auto& [file, error] : mLoadErrors) text += "<color=#b02020>读不了 " + DevTools::Plain(file) + "：" + DevTools::Plain(error) + "</color>\n";
     platform::AutomationChannel& automation = mGame->App().Automation();
     switch (std::clamp(page, 0, kPageCount - 1)) {
         case 0: text += VariablesPage(automation); break;

@@ -34,6 +34,9 @@ public:
     static const char* PageTitle(int page);
     // The text of a page, from the game's state (rich text: headings coloured).
     std::string PageText(int page);
+    // Text shown as written (authors' ids, log lines, what was typed): "<" and ">" stand as "("
+    // and ")", so that nothing in it reads as markup.
+    static std::string Plain(std::string text);
 
     // Runs an automation request and keeps its answer (or error) as the result line.
     platform::Json Run(const platform::Json& request);

@@ -1,10 +1,10 @@
 #include "events/EventQueueState.h"
 
-#include <functional>
 #include <unordered_map>
 
 #include "events/EventExecManager.h"
 #include "events/EventExecutor.h"
+#include "map/EventItemTree.h"
 #include "map/MapDataManager.h"
 #include "platform/Log.h"
 #include "shell/SchedulerManager.h"
@@ -13,53 +13,20 @@ using platform::Json;
 
 namespace {
 
-using ItemList = std::vector<EventItemPtr>;
-
-const ItemList* ListOf(const EventItemList& list) { return list ? &*list : nullptr; }
-
-// The lists nested in an item, each with the step that names it in a path.
-void ForEachSubList(const EventItemBase& item, const std::function<void(const std::string&, const ItemList&)>& visit) {
-    if (!EventItemTypeMatches(item)) return;
-    auto options = [&visit](const std::optional<std::vector<OptionItem>>& list) {
-        if (!list) return;
-        for (size_t k = 0; k < list->size(); ++k)
-            if (const ItemList* events = ListOf((*list)[k].events)) visit("o" + std::to_string(k), *events);
-    };
-    switch (item.type) {
-        case EventType::CONDITION_BRANCH: {
-            const auto& branch = static_cast<const EventItemConditionBranch&>(item);
-            if (const ItemList* events = ListOf(branch.eventsTrue)) visit("t", *events);
-            if (const ItemList* events = ListOf(branch.eventsFalse)) visit("f", *events);
-            break;
-        }
-        case EventType::SELECT_BRANCH: options(static_cast<const EventItemSelectBranch&>(item).options); break;
-        case EventType::COMMIT_PROP_BRANCH: options(static_cast<const EventItemCommitPropBranch&>(item).options); break;
-        case EventType::OPERATION_LITTLE_GAME: options(static_cast<const EventItemSmallGame&>(item).options); break;
-        case EventType::CONDITION_BRANCH_MORE: {
-            const auto& judge = static_cast<const EventItemConditionSwitch&>(item).judgeItems;
-            if (!judge) break;
-            for (size_t k = 0; k < judge->size(); ++k)
-                if (const ItemList* events = ListOf((*judge)[k].events)) visit("j" + std::to_string(k), *events);
-            break;
-        }
-        default: break;
-    }
-}
-
 // Every item of the tree by its path ("3", "3/t/0", "2/o1/4", ...). Nesting is bounded by the
 // reader's depth limit.
-void IndexTree(const ItemList& list, const std::string& prefix, std::unordered_map<const EventItemBase*, std::string>& index) {
+void IndexTree(const EventItemVector& list, const std::string& prefix, std::unordered_map<const EventItemBase*, std::string>& index) {
     for (size_t i = 0; i < list.size(); ++i) {
         const EventItemBase* item = list[i].get();
         if (!item) continue;
         std::string path = prefix + std::to_string(i);
         index.emplace(item, path);
-        ForEachSubList(*item, [&](const std::string& step, const ItemList& sub) { IndexTree(sub, path + "/" + step + "/", index); });
+        ForEachNestedList(*item, [&](const std::string& step, const EventItemVector& sub) { IndexTree(sub, path + "/" + step + "/", index); });
     }
 }
 
-EventItemPtr FindByPath(const ItemList& root, const std::string& path) {
-    const ItemList* list = &root;
+EventItemPtr FindByPath(const EventItemVector& root, const std::string& path) {
+    const EventItemVector* list = &root;
     EventItemPtr item;
     size_t at = 0;
     while (at <= path.size()) {
@@ -77,8 +44,8 @@ EventItemPtr FindByPath(const ItemList& root, const std::string& path) {
         size_t stepEnd = path.find('/', slash + 1);
         if (stepEnd == std::string::npos) return nullptr;
         const std::string step = path.substr(slash + 1, stepEnd - slash - 1);
-        const ItemList* next = nullptr;
-        ForEachSubList(*item, [&](const std::string& name, const ItemList& sub) {
+        const EventItemVector* next = nullptr;
+        ForEachNestedList(*item, [&](const std::string& name, const EventItemVector& sub) {
             if (name == step) next = &sub;
         });
         list = next;

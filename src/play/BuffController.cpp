@@ -6,8 +6,8 @@
 #include "play/PlayViews.h"
 #include "services/AudioManager.h"
 
-using PlayViews::LabelText;
-using PlayViews::SetLabel;
+using platform::ui::LabelText;
+using platform::ui::SetLabel;
 
 void BuffController::Awake() {
     mBuffNameText = PropertyNode("mBuffNameText");

@@ -1,6 +1,5 @@
 #include "play/ElementControllerBase.h"
 
-#include <cmath>
 #include <string>
 #include <vector>
 
@@ -19,7 +18,6 @@
 #include "services/AudioManager.h"
 #include "shell/Config.h"
 #include "shell/SchedulerManager.h"
-#include "shell/Utils.h"
 #include "shell/WorldTimeManager.h"
 
 namespace {
@@ -99,7 +97,7 @@ void ElementControllerBase::InitElement(std::shared_ptr<const ElementDataBase> d
         }
     }
 
-    PlayViews::SetLabel(mNameText, element.name ? GameCommonFunction::GetText(*element.name) : std::string());
+    platform::ui::SetLabel(mNameText, element.name ? GameCommonFunction::GetText(*element.name) : std::string());
     if (element.isTextCenter && mNameText && mNameText->GetText()) {
         mNameText->localPosition = {0, 0};
         mNameText->GetText()->align = platform::ui::HAlign::Center;
@@ -277,11 +275,6 @@ void ElementControllerBase::Update(float dt) {
     RefreshCoolDownLook();
 }
 
-std::string ElementControllerBase::CoolDownText(float coolDown) {
-    // Whole seconds left, rounded up: the last second reads "01秒", not "00秒".
-    return coolDown > 0 ? Utils::FormatSecondsLeft(static_cast<int64_t>(std::ceil(coolDown))) : std::string();
-}
-
 void ElementControllerBase::RefreshCoolDownLook() {
     platform::ui::Node* node = GetNode();
     const float left = mElementRuntimeDataBase ? mElementRuntimeDataBase->mCoolDown() : 0.0f;
@@ -368,7 +361,7 @@ void ElementControllerBase::ResetElement() {
 }
 
 void ElementControllerBase::RefreshText() {
-    if (mElementDataBase) PlayViews::SetLabel(mNameText, mElementDataBase->name ? GameCommonFunction::GetText(*mElementDataBase->name) : std::string());
+    if (mElementDataBase) platform::ui::SetLabel(mNameText, mElementDataBase->name ? GameCommonFunction::GetText(*mElementDataBase->name) : std::string());
 }
 
 void ElementControllerBase::SendReward(const StaticData::Static_Reward_t* rewardInfo) {
@@ -399,7 +392,7 @@ void ElementControllerBase::FillAutomationState(platform::Json& state) const {
     if (mElementDataBase) {
         const MapRect& rect = mElementDataBase->rect;
         state["rect"] = {rect.x, rect.y, rect.width, rect.height};
-        state["name"] = PlayViews::LabelText(mNameText);
+        state["name"] = platform::ui::LabelText(mNameText);
     }
     state["view_active"] = node && node->ActiveSelf();
     state["shown"] = IsActive;

@@ -112,8 +112,6 @@ protected:
     void CheckEventTrigger(EventTriggerType type);
     // Shows a picture of the image table on an image widget ("" hides nothing, changes nothing).
     static void ShowImageRes(platform::ui::Node* node, const std::string& imageResId);
-    // The time-left text of a cool-down ("09秒", "01分05秒"); empty when none runs.
-    static std::string CoolDownText(float coolDown);
 
     platform::ui::Node* mNameText = nullptr;
     platform::ui::Node* mBgImage = nullptr;

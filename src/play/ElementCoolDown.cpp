@@ -51,4 +51,4 @@ void ElementCoolDown::HideLook() {
 
 bool ElementCoolDown::IsShown() const { return GetNode() && GetNode()->ActiveSelf(); }
 
-std::string ElementCoolDown::TimeText() const { return PlayViews::LabelText(mTime); }
+std::string ElementCoolDown::TimeText() const { return platform::ui::LabelText(mTime); }

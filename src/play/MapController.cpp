@@ -225,7 +225,7 @@ void MapController::BuildChildMaps(const std::string& childMapId) {
 
 void MapController::OnMapLoaded() {
     PlayMapMusic();
-    PlayViews::SetLabel(mMapNameText, MapDataManager::GetInstance().GetMapName());
+    platform::ui::SetLabel(mMapNameText, MapDataManager::GetInstance().GetMapName());
     UpdateEnterMainCityButton();
     if (ChildMapController* current = GetCurActiveChildMapCtrl()) current->OnPlayerEnter();
 }
@@ -453,7 +453,7 @@ void MapController::FillAutomationState(platform::Json& state) const {
     MapDataManager& data = MapDataManager::GetInstance();
     state["map"] = data.GetMapId();
     state["child_map"] = data.GetChildMapId();
-    state["map_name"] = PlayViews::LabelText(mMapNameText);
+    state["map_name"] = platform::ui::LabelText(mMapNameText);
     platform::Json children = platform::Json::array();
     for (const auto& [id, child] : mChildMapCtrls) {
         const ChildMapData& childData = child->GetChildMapData();

@@ -31,10 +31,4 @@ void SetSprite(platform::ui::Image& image, const std::string& path) {
     image.SetOverrideSprite(std::move(sprite));
 }
 
-void SetLabel(platform::ui::Node* node, const std::string& text) {
-    if (node && node->GetText()) node->GetText()->SetText(text);
-}
-
-std::string LabelText(const platform::ui::Node* node) { return node && node->GetText() ? node->GetText()->GetText() : std::string(); }
-
 }  // namespace PlayViews

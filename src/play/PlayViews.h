@@ -1,6 +1,6 @@
 #pragma once
 // Small view helpers of the map screen: instances of the map's templates and pictures by
-// resource path, both through the resource loader, and labels.
+// resource path, both through the resource loader.
 #include <memory>
 #include <string>
 
@@ -15,8 +15,4 @@ std::shared_ptr<platform::ui::Node> Instantiate(const std::string& path);
 // Shows the picture at path on the image; a missing picture is logged and leaves the image
 // without an override (it shows its own sprite or colour).
 void SetSprite(platform::ui::Image& image, const std::string& path);
-// The text of a label widget; nothing happens for a node without a label (or no node).
-void SetLabel(platform::ui::Node* node, const std::string& text);
-// The label's text, or the empty text.
-std::string LabelText(const platform::ui::Node* node);
 }  // namespace PlayViews

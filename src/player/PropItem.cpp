@@ -1,9 +1,9 @@
 #include "player/PropItem.h"
 
+#include "data/GameCommonFunction.h"
 #include "data/StaticDataInterface.h"
 #include "platform/ui/Node.h"
 #include "services/AudioManager.h"
-#include "shell/Config.h"
 #include "shell/Constant.h"
 #include "shell/MessageManager.h"
 
@@ -42,7 +42,7 @@ void PropItem::InitPropItem(const std::string& propId, int count, PropCallback c
         return;
     }
     if (mPropImage && mPropImage->GetImage())
-        mPropImage->GetImage()->SetSpritePath(std::string(Config::IMAGE_RES_PATH_ROOT) + prop->imageId + ".png");
+        mPropImage->GetImage()->SetSpritePath(GameCommonFunction::GetImagePathByProp(*prop));
     if (mCountText && mCountText->GetText()) mCountText->GetText()->SetText(std::to_string(count));
     SetShown(mPropImage, true);
     SetShown(countHolder, true);

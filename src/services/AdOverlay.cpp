@@ -5,11 +5,7 @@
 #include "services/LocalAd.h"
 #include "services/OverlayLayer.h"
 
-namespace {
-void SetLabel(platform::ui::Node* node, std::string text) {
-    if (node && node->GetText()) node->GetText()->SetText(std::move(text));
-}
-}  // namespace
+using platform::ui::SetLabel;
 
 void AdOverlay::Awake() {
     title = PropertyNode("title");

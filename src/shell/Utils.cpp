@@ -175,8 +175,10 @@ std::string GetTime(int32_t t) {
     return twoDigits(hours) + " : " + twoDigits(minutes) + " : " + twoDigits(seconds);
 }
 
-std::string FormatSecondsLeft(int64_t seconds) {
-    auto s = static_cast<long long>(std::max<int64_t>(seconds, 0));
+std::string FormatSecondsLeft(float seconds) {
+    if (!(seconds > 0)) return {};
+    // Far beyond any cool-down, but kept within what the conversion can hold.
+    auto s = static_cast<long long>(std::ceil(std::min(seconds, 1e15f)));
     char text[64];
     if (s < 60) std::snprintf(text, sizeof text, "%02lld秒", s);
     else if (s < 3600) std::snprintf(text, sizeof text, "%02lld分%02lld秒", s / 60, s % 60);

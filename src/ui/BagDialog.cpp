@@ -1,11 +1,11 @@
 #include "ui/BagDialog.h"
 
+#include "data/GameCommonFunction.h"
 #include "data/StaticDataInterface.h"
 #include "platform/Log.h"
 #include "platform/ui/Node.h"
 #include "player/PropItem.h"
 #include "player/UserModel.h"
-#include "shell/Config.h"
 #include "ui/Widgets.h"
 
 using platform::ui::Node;
@@ -60,7 +60,7 @@ void BagDialog::ShowPropInfo(const std::string& propId) {
     if (propDes && propDes->GetText()) propDes->GetText()->SetText(prop ? prop->describe : "");
     if (propTittle && propTittle->GetText()) propTittle->GetText()->SetText(prop ? prop->name : "");
     if (propIcon && propIcon->GetImage())
-        propIcon->GetImage()->SetSpritePath(prop ? std::string(Config::IMAGE_RES_PATH_ROOT) + prop->imageId + ".png" : "");
+        propIcon->GetImage()->SetSpritePath(prop ? GameCommonFunction::GetImagePathByProp(*prop) : "");
 }
 
 void BagDialog::PropClickedCallback(const std::string& propId) {

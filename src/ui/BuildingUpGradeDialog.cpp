@@ -9,7 +9,6 @@
 #include "platform/ui/Node.h"
 #include "player/UserModel.h"
 #include "services/AudioManager.h"
-#include "shell/Config.h"
 #include "ui/DialogManager.h"
 #include "ui/EngineHelper.h"
 #include "ui/Widgets.h"
@@ -21,7 +20,7 @@ namespace {
 std::string IconOf(const UpgradeCost& cost) {
     if (!cost.isProp) return GameCommonFunction::GetImagePathByPlayerPropertyType(cost.type);
     const auto* prop = StaticDataInterface::PropInfo().GetData(cost.propId);
-    return prop ? std::string(Config::IMAGE_RES_PATH_ROOT) + prop->imageId + ".png" : std::string();
+    return prop ? GameCommonFunction::GetImagePathByProp(*prop) : std::string();
 }
 }  // namespace
 

@@ -10,6 +10,7 @@
 #include "data/StaticDataInterface.h"
 #include "events/EventExecManager.h"
 #include "events/IEventWidgetHost.h"
+#include "map/StoryProgress.h"
 #include "platform/tween/Sequence.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Node.h"
@@ -23,7 +24,6 @@
 #include "shell/Utils.h"
 #include "ui/DialogManager.h"
 #include "ui/EngineHelper.h"
-#include "ui/StoryProgress.h"
 #include "ui/Widgets.h"
 #include "ui/eventwidgets/WidgetControllerBubble.h"
 

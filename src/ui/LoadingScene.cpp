@@ -22,11 +22,6 @@ namespace {
 // The preload's share of a frame: at 60 frames a second half of the frame stays for drawing.
 constexpr double kPreloadBudgetSeconds = 0.008;
 
-std::string LabelText(const platform::ui::Node* node) {
-    const auto* text = node ? node->GetText() : nullptr;
-    return text ? text->GetText() : std::string();
-}
-
 }  // namespace
 
 LoadingScene::LoadingScene() = default;

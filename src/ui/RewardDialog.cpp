@@ -4,7 +4,6 @@
 #include "data/StaticDataInterface.h"
 #include "platform/Log.h"
 #include "platform/ui/Node.h"
-#include "shell/Config.h"
 #include "ui/EngineHelper.h"
 #include "ui/DialogManager.h"
 #include "ui/FloatingTipStack.h"
@@ -24,7 +23,7 @@ void RewardDialog::AddReward(const std::string& propID, int count) {
         AddRewardTip("", propID, count);
         return;
     }
-    AddRewardTip(std::string(Config::IMAGE_RES_PATH_ROOT) + prop->imageId + ".png", GameCommonFunction::GetText(prop->name), count);
+    AddRewardTip(GameCommonFunction::GetImagePathByProp(*prop), GameCommonFunction::GetText(prop->name), count);
 }
 
 void RewardDialog::AddRewardTip(const std::string& iconPath, const std::string& name, int count) {

@@ -1,5 +1,6 @@
 #include "ui/ScreensAutomation.h"
 
+#include "map/StoryProgress.h"
 #include "platform/AutomationChannel.h"
 #include "platform/ui/Node.h"
 #include "shell/Config.h"
@@ -7,7 +8,6 @@
 #include "ui/BuildingUpGradeDialog.h"
 #include "ui/DialogManager.h"
 #include "ui/GameDialog.h"
-#include "ui/StoryProgress.h"
 #include "ui/MapDialog.h"
 #include "ui/ShopDialog.h"
 #include "ui/ShopItem.h"

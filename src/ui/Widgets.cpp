@@ -29,11 +29,3 @@ platform::ui::Vec2 GridCellPosition(platform::ui::Vec2 containerSize, platform::
 platform::ui::Vec2 TopLeftCellPosition(platform::ui::Vec2 containerSize, platform::ui::Vec2 cellSize, platform::ui::Vec2 cells) {
     return {-containerSize.x / 2 + cellSize.x * (cells.x + 0.5f), containerSize.y / 2 - cellSize.y * (cells.y + 0.5f)};
 }
-
-std::string LabelText(const platform::ui::Node* node) {
-    return node && node->GetText() ? node->GetText()->GetText() : std::string();
-}
-
-void SetLabel(platform::ui::Node* node, const std::string& text) {
-    if (node && node->GetText()) node->GetText()->SetText(text);
-}

@@ -17,8 +17,3 @@ platform::ui::Vec2 GridCellPosition(platform::ui::Vec2 containerSize, platform::
 // The local position of a cell whose top-left corner sits `cells` cell sizes right of and below
 // the container's top-left corner (cells may be fractional).
 platform::ui::Vec2 TopLeftCellPosition(platform::ui::Vec2 containerSize, platform::ui::Vec2 cellSize, platform::ui::Vec2 cells);
-
-// The text of a label widget; nothing happens for a node without a label (or no node).
-void SetLabel(platform::ui::Node* node, const std::string& text);
-// The label's text, or the empty text.
-std::string LabelText(const platform::ui::Node* node);

@@ -112,6 +112,16 @@ def test_the_inspector_shows_the_live_state_and_its_buttons_and_commands_act(ctx
         assert screens(game)["warehouse"]["income_time"] == 86400 + 5400, screens(game)["warehouse"]
         tap_button(game, "OK", "UIRoot/MainSceneUI/DialogNode/GameDialog/WareHouseDialog")
         assert game.state()["player"]["properties"]["GOLD"] == 12 + 1000
+        # What was typed shows as typed: markup in it is not applied.
+        game.send("key", key="F12")
+        game.send("key", text="time <b>x</b>")
+        game.step(20)
+        console = [n for n in game.send("ui_nodes")["nodes"] if n["path"].endswith("/AuthorPanel/Console/Field/Text")]
+        assert [n["text"] for n in console] == ["> time (b)x(/b)"], console
+        game.send("key", key="Return")
+        game.step(20)
+        result = [n["text"] for n in game.send("ui_nodes")["nodes"] if n["path"].endswith("/AuthorPanel/Result")]
+        assert result and "(b)x(/b)" in result[0], result
         assert game.quit() == 0
 
 

@@ -59,7 +59,7 @@ def print_figures(bot, outcome):
     for boss in f["bosses"]:
         troops, attack, defence = boss["start"]
         print("play bot: boss of %s: %s (%d hit points, child map %s) beaten with troops %d, attack %d, defence %d; "
-              "the starting numbers (troops %d, attack %d, defence %d) would lose %d troops, so they %s" % (
+              "the starting numbers (troops %d, attack %d, defence %d) would lose at least %d troops, so they %s" % (
                   boss["map"], boss["name"], boss["max_hp"], boss["child_map"], boss["troops"], boss["attack"],
                   boss["defence"], troops, attack, defence, boss["start_cost"],
                   "win" if boss["start_cost"] < troops else "lose"))

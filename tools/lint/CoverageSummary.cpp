@@ -4,7 +4,7 @@
 #include <set>
 #include <string>
 
-#include "EventItemWalker.h"
+#include "map/EventItemTree.h"
 
 namespace {
 

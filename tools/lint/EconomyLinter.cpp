@@ -2,10 +2,10 @@
 
 #include <vector>
 
-#include "EventItemWalker.h"
 #include "TableLinter.h"
 #include "data/StaticDataInterface.h"
 #include "data/StaticTableLoader.h"
+#include "map/EventItemTree.h"
 #include "shell/Utils.h"
 
 namespace {

@@ -4,13 +4,13 @@
 #include <set>
 #include <typeinfo>
 
-#include "EventItemWalker.h"
 #include "LintLogCapture.h"
 #include "TableLinter.h"
 #include "content/ResourceManager.h"
 #include "data/StaticDataInterface.h"
 #include "events/EventExecutor.h"
 #include "map/BinarySerializeOpt.h"
+#include "map/EventItemTree.h"
 #include "map/MapGlobalData.h"
 #include "platform/FileSystem.h"
 #include "shell/Config.h"

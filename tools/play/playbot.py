@@ -566,10 +566,11 @@ class PlayBot:
 
     @staticmethod
     def troops_to_win(monster_hp, monster_attack, times_hp, attack, defence):
-        """The troops a player of this attack and defence loses beating the monster, blow for blow at
-        the lowest roll (a blow deals 80% of the attack at least; the counter-blow costs attack less
-        defence, at least 1)."""
-        blow = 1 if times_hp else max(1, int(attack * 0.8))
+        """The fewest troops a player of this attack and defence can lose beating the monster: every
+        blow at the best roll and critical (119% of the attack, then 1.5 times), every counter-blow
+        landing (attack less defence, at least 1). More troops than the player has means the fight
+        is lost whatever the dice say."""
+        blow = 1 if times_hp else max(1, int(int(attack * 1.19) * 1.5))
         return math.ceil(monster_hp / blow) * max(1, monster_attack - defence)
 
     # --- travel ---------------------------------------------------------------------------------

@@ -257,4 +257,10 @@ RectF ScreenRectOf(const WorldTransform& world, Vec2 size) {
 Vec2 ScreenToWorld(Vec2 screen) { return {screen.x - kDesignWidth / 2.0f, kDesignHeight / 2.0f - screen.y}; }
 Vec2 WorldToScreen(Vec2 world) { return {world.x + kDesignWidth / 2.0f, kDesignHeight / 2.0f - world.y}; }
 
+void SetLabel(Node* node, std::string text) {
+    if (node && node->GetText()) node->GetText()->SetText(std::move(text));
+}
+
+std::string LabelText(const Node* node) { return node && node->GetText() ? node->GetText()->GetText() : std::string(); }
+
 }  // namespace platform::ui

@@ -157,4 +157,9 @@ Vec2 WorldToScreen(Vec2 world);
 // size centred at the transform's position.
 RectF ScreenRectOf(const WorldTransform& world, Vec2 size);
 
+// The text of a label node; nothing happens for a node without a label (or no node).
+void SetLabel(Node* node, std::string text);
+// The label's text, or the empty text.
+std::string LabelText(const Node* node);
+
 }  // namespace platform::ui

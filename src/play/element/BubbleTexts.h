@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+class ElementControllerBase;
+
 class BubbleTexts {
 public:
     BubbleTexts() = default;
@@ -16,6 +18,8 @@ public:
     // The text id for a tap count: the first before any tap, then (taps - 1) mod count.
     // Empty when there are no texts.
     const std::string& For(int32_t curTapTimes) const;
+    // Says the text for the element's tap count in a speech bubble over it (nothing without texts).
+    void Say(const ElementControllerBase& element) const;
 
 private:
     std::vector<std::string> mTextIds;

@@ -4,6 +4,7 @@
 #include "play/IMapDialogPresenter.h"
 #include "play/element/ElementView.h"
 #include "services/AdControllerBase.h"
+#include "shell/Utils.h"
 
 void ElementControllerAdvertising::InitElement(std::shared_ptr<const ElementDataBase> data) {
     ElementControllerBase::InitElement(std::move(data));
@@ -19,7 +20,7 @@ bool ElementControllerAdvertising::AdReady() {
 bool ElementControllerAdvertising::OnTap() {
     const ElementRuntimeDataBase* record = GetRuntimeData();
     if (IsElementActive() && record && record->mCoolDown() > 0)
-        IMapDialogPresenter::Tip("广告奖励冷却中，还需" + CoolDownText(record->mCoolDown()));
+        IMapDialogPresenter::Tip("广告奖励冷却中，还需" + Utils::FormatSecondsLeft(record->mCoolDown()));
     return ElementControllerBase::OnTap() && !mOffering && !mWaitingForAd;
 }
 

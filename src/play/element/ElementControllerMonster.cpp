@@ -143,7 +143,7 @@ void ElementControllerMonster::FillAutomationState(platform::Json& state) const 
     state["level"] = curMapLevel;
     state["rest_left"] = mCombat.RestLeft();
     state["weakened"] = UserModel::GetInstance().GetPropertyNumber(PlayerPropertyType::CUR_HP) <= 0;
-    state["hp_text"] = PlayViews::LabelText(hpText);
+    state["hp_text"] = platform::ui::LabelText(hpText);
     const BlowOutcome& blow = mLastBlow;
     state["last_blow"] = {{"r", blow.r},           {"c", blow.c},
                           {"m", blow.m},           {"damage", blow.damage},

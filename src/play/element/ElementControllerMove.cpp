@@ -24,7 +24,7 @@ bool ElementControllerMove::Refuses() const {
 void ElementControllerMove::OnVaildTap() {
     if (!IsElementActive()) return;
     if (Refuses()) {
-        ShowBubbleText();  // not counted, no trigger
+        textIds.Say(*this);  // not counted, no trigger
         return;
     }
     ElementControllerBase::OnVaildTap();
@@ -38,12 +38,6 @@ void ElementControllerMove::OnVaildTap() {
         return;
     }
     if (MapController* map = GetBigMapCtrl()) map->MoveChildMap(target->id.value_or(""), false, nullptr);
-}
-
-void ElementControllerMove::ShowBubbleText() {
-    if (textIds.Empty()) return;
-    if (MapController* map = GetBigMapCtrl())
-        map->ShowTipById(this, TipType::BUBBLE_TIP, textIds.For(GetRuntimeData()->mCurTapTimes()), nullptr);
 }
 
 void ElementControllerMove::FillAutomationState(platform::Json& state) const {

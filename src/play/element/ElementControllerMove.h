@@ -14,7 +14,6 @@ public:
 
 private:
     bool Refuses() const;
-    void ShowBubbleText();
 
     std::shared_ptr<const ElmentDataMove> elementData;
     BubbleTexts textIds;

@@ -1,6 +1,5 @@
 #include "play/element/ElementControllerNPC.h"
 
-#include "play/MapController.h"
 #include "play/element/ElementView.h"
 
 void ElementControllerNPC::InitElement(std::shared_ptr<const ElementDataBase> data) {
@@ -14,13 +13,7 @@ void ElementControllerNPC::InitElement(std::shared_ptr<const ElementDataBase> da
 void ElementControllerNPC::OnVaildTap() {
     if (!IsElementActive()) return;
     ElementControllerBase::OnVaildTap();
-    ShowBubbleText();
-}
-
-void ElementControllerNPC::ShowBubbleText() {
-    if (textIds.Empty()) return;
-    if (MapController* map = GetBigMapCtrl())
-        map->ShowTipById(this, TipType::BUBBLE_TIP, textIds.For(GetRuntimeData()->mCurTapTimes()), nullptr);
+    textIds.Say(*this);
 }
 
 void ElementControllerNPC::FillAutomationState(platform::Json& state) const {

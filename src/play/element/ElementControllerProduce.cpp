@@ -100,5 +100,5 @@ void ElementControllerProduce::OnDestroy() {
 void ElementControllerProduce::FillAutomationState(platform::Json& state) const {
     ElementControllerBase::FillAutomationState(state);
     state["production"] = ProduceLook::StateName(State());
-    state["time_text"] = PlayViews::LabelText(mCoolDownTime);
+    state["time_text"] = platform::ui::LabelText(mCoolDownTime);
 }

@@ -7,10 +7,10 @@
 
 namespace {
 
-using PlayViews::SetLabel;
+using platform::ui::SetLabel;
 
 // What a shown label says; a hidden one says nothing.
-std::string Label(const platform::ui::Node* node) { return node && node->ActiveSelf() ? PlayViews::LabelText(node) : std::string(); }
+std::string Label(const platform::ui::Node* node) { return node && node->ActiveSelf() ? platform::ui::LabelText(node) : std::string(); }
 
 void ShowPath(platform::ui::Node* node, const std::string& path) {
     if (!node || path.empty()) return;

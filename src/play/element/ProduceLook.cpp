@@ -34,14 +34,9 @@ ProduceLook ProduceLook::For(ProduceState state, const ElementDataProduce& data)
     return look;
 }
 
-std::string ProduceLook::GetCoolDownTimeString(float coolDown) {
-    if (coolDown == 0) return "";
-    return Utils::FormatSecondsLeft(coolDown > 0 ? static_cast<int64_t>(coolDown) : 0);
-}
-
 std::string ProduceLook::Text(ProduceState state, float coolDown) {
     switch (state) {
-        case ProduceState::PRODUCING: return GetCoolDownTimeString(coolDown);
+        case ProduceState::PRODUCING: return Utils::FormatSecondsLeft(coolDown);
         case ProduceState::PRODUCED: return "点击收取";
         case ProduceState::IDLE: break;
     }

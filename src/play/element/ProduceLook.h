@@ -17,8 +17,6 @@ struct ProduceLook {
     // Producing and produced take their file names from the producer's own fields; idle takes
     // the element's image-table ids resolved to file names.
     static ProduceLook For(ProduceState state, const ElementDataProduce& data);
-    // "09秒", "01分05秒", "01时02分05秒"; empty when nothing is left.
-    static std::string GetCoolDownTimeString(float coolDown);
     // The time text of a state ("点击收取" once produced).
     static std::string Text(ProduceState state, float coolDown);
     static const char* StateName(ProduceState state);

@@ -6,7 +6,6 @@
 #include "map/MapDataManager.h"
 #include "platform/Log.h"
 #include "player/UserModel.h"
-#include "shell/Config.h"
 
 namespace {
 
@@ -18,7 +17,7 @@ ProductOffer::ProductOffer(const ElementDataProduct& data) : mData(&data) {
     MapDataManager& map = MapDataManager::GetInstance();
     if (data.propId && !data.propId->empty()) {
         if (const auto* prop = StaticDataInterface::PropInfo().GetData(*data.propId)) {
-            mGetImagePath = std::string(Config::IMAGE_RES_PATH_ROOT) + prop->imageId + ".png";
+            mGetImagePath = GameCommonFunction::GetImagePathByProp(*prop);
             mGetText = GameCommonFunction::GetText(prop->name) + " + " +
                        GameCommonFunction::FormatFloat(map.GetNumber(data.getCount));
         } else {

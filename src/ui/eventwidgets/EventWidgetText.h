@@ -1,6 +1,5 @@
 #pragma once
-// Label helpers shared by the event widgets; a missing label (already logged when the widget
-// looked it up) is skipped.
+// Helpers shared by the event widgets: what a label shows, and the click sound.
 #include <string>
 
 #include "platform/ui/Node.h"
@@ -9,12 +8,9 @@
 
 namespace eventwidgets {
 
-inline void SetLabel(platform::ui::Node* label, const std::string& text) {
-    if (label && label->GetText()) label->GetText()->SetText(text);
-}
-
-// What the label shows, without markup and cut to the revealed part.
-inline std::string LabelText(const platform::ui::Node* label) {
+// What the label shows, without markup and cut to the revealed part; empty for a missing label
+// (already logged when the widget looked it up).
+inline std::string VisibleLabelText(const platform::ui::Node* label) {
     return label && label->GetText() ? label->GetText()->VisibleText() : std::string();
 }
 

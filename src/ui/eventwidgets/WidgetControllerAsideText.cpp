@@ -73,7 +73,7 @@ void WidgetControllerAsideText::ButtonEvent() {
         return;
     }
     node->Hide();
-    eventwidgets::SetLabel(mContentText, "");
+    platform::ui::SetLabel(mContentText, "");
     std::function<void()> callback = std::move(mCallback);
     mCallback = nullptr;
     if (callback) callback();
@@ -88,4 +88,4 @@ bool WidgetControllerAsideText::IsFullyShown() const {
     return !mContentText || !mContentText->GetText() || mContentText->GetText()->IsFullyVisible();
 }
 
-std::string WidgetControllerAsideText::ShownText() const { return eventwidgets::LabelText(mContentText); }
+std::string WidgetControllerAsideText::ShownText() const { return eventwidgets::VisibleLabelText(mContentText); }

@@ -80,4 +80,4 @@ bool WidgetControllerBubble::IsShown() const {
     return node && node->ActiveSelf();
 }
 
-std::string WidgetControllerBubble::Text() const { return eventwidgets::LabelText(mBubbleText); }
+std::string WidgetControllerBubble::Text() const { return eventwidgets::VisibleLabelText(mBubbleText); }

@@ -7,7 +7,6 @@
 #include "player/UserModel.h"
 #include "platform/Log.h"
 #include "platform/ui/Image.h"
-#include "shell/Config.h"
 #include "shell/Utils.h"
 #include "ui/EngineHelper.h"
 #include "ui/eventwidgets/EventWidgetText.h"
@@ -129,9 +128,9 @@ void WidgetControllerCommitPropBranch::InitPropItem(size_t slot, const std::stri
     SetShown(node, "Name", prop != nullptr);
     if (!prop) return;
     if (platform::ui::Node* icon = node->Find("Icon"))
-        EngineHelper::UpdateSprite(std::string(Config::IMAGE_RES_PATH_ROOT) + prop->imageId + ".png", icon->AddImage());
-    eventwidgets::SetLabel(node->Find("Count"), "×" + std::to_string(count));
-    eventwidgets::SetLabel(node->Find("Name"), GameCommonFunction::GetText(prop->name));
+        EngineHelper::UpdateSprite(GameCommonFunction::GetImagePathByProp(*prop), icon->AddImage());
+    platform::ui::SetLabel(node->Find("Count"), "×" + std::to_string(count));
+    platform::ui::SetLabel(node->Find("Name"), GameCommonFunction::GetText(prop->name));
 }
 
 void WidgetControllerCommitPropBranch::ClearPropItem(size_t slot) {

@@ -38,8 +38,8 @@ bool WidgetControllerSelectBranch::OnButton(const std::string& parameter) {
 void WidgetControllerSelectBranch::ShowSelectBranch(const std::string& tittle, const std::string& content,
                                                     const std::vector<OptionItem>& optionItems, Callback callback) {
     if (platform::ui::Node* node = GetNode()) node->Show();
-    eventwidgets::SetLabel(mTittle, GameCommonFunction::GetText(tittle));
-    eventwidgets::SetLabel(mContent, GameCommonFunction::GetText(content));
+    platform::ui::SetLabel(mTittle, GameCommonFunction::GetText(tittle));
+    platform::ui::SetLabel(mContent, GameCommonFunction::GetText(content));
     mCallback = std::move(callback);
     if (optionItems.size() > mOptionButtons.size())
         platform::LogWarning("选项数量 " + std::to_string(optionItems.size()) + " 超过按钮数量 " + std::to_string(mOptionButtons.size()) +
@@ -49,7 +49,7 @@ void WidgetControllerSelectBranch::ShowSelectBranch(const std::string& tittle, c
     // Every button is set on every show, so none left over from an earlier choice stays visible.
     for (size_t i = 0; i < mOptionButtons.size(); ++i) {
         mOptionButtons[i]->SetActive(i < shown);
-        if (i < shown) eventwidgets::SetLabel(mSelectTexts[i], GameCommonFunction::GetText(MapText(mOptionItems[i].optionKey)));
+        if (i < shown) platform::ui::SetLabel(mSelectTexts[i], GameCommonFunction::GetText(MapText(mOptionItems[i].optionKey)));
     }
     FitBackground(shown);
 }
@@ -80,11 +80,11 @@ bool WidgetControllerSelectBranch::IsShown() const {
     return node && node->ActiveSelf();
 }
 
-std::string WidgetControllerSelectBranch::Title() const { return eventwidgets::LabelText(mTittle); }
-std::string WidgetControllerSelectBranch::Content() const { return eventwidgets::LabelText(mContent); }
+std::string WidgetControllerSelectBranch::Title() const { return eventwidgets::VisibleLabelText(mTittle); }
+std::string WidgetControllerSelectBranch::Content() const { return eventwidgets::VisibleLabelText(mContent); }
 
 std::vector<std::string> WidgetControllerSelectBranch::OptionTexts() const {
     std::vector<std::string> texts;
-    for (size_t i = 0; i < mOptionItems.size(); ++i) texts.push_back(eventwidgets::LabelText(mSelectTexts[i]));
+    for (size_t i = 0; i < mOptionItems.size(); ++i) texts.push_back(eventwidgets::VisibleLabelText(mSelectTexts[i]));
     return texts;
 }

@@ -25,8 +25,8 @@ void WidgetControllerTalkText::ShowTalk(const std::string& name, const std::stri
     mIsExtra = isSpecialTalk;
     mLastTouchTime = WorldTimeManager::GetInstance().GetNowTime();
     if (platform::ui::Node* node = GetNode()) node->Show();
-    eventwidgets::SetLabel(mNameText, name);
-    eventwidgets::SetLabel(mContentText, content);
+    platform::ui::SetLabel(mNameText, name);
+    platform::ui::SetLabel(mContentText, content);
     mCallback = std::move(callback);
 }
 
@@ -51,5 +51,5 @@ bool WidgetControllerTalkText::IsShown() const {
     return node && node->ActiveSelf();
 }
 
-std::string WidgetControllerTalkText::Name() const { return eventwidgets::LabelText(mNameText); }
-std::string WidgetControllerTalkText::Content() const { return eventwidgets::LabelText(mContentText); }
+std::string WidgetControllerTalkText::Name() const { return eventwidgets::VisibleLabelText(mNameText); }
+std::string WidgetControllerTalkText::Content() const { return eventwidgets::VisibleLabelText(mContentText); }

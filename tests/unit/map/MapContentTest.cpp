@@ -7,10 +7,10 @@
 #include <set>
 #include <sstream>
 
-#include "EventItemWalker.h"
 #include "MapTestSupport.h"
 #include "data/StaticDataInterface.h"
 #include "data/StaticDataManager.h"
+#include "map/EventItemTree.h"
 #include "shell/MapConstant.h"
 
 namespace {

@@ -10,16 +10,6 @@
 
 namespace {
 
-TEST(ProduceLookText, SecondMinuteAndHourForms) {
-    struct Case {
-        float coolDown;
-        const char* expected;
-    } cases[] = {{0, ""},         {9.7f, "09秒"},        {0.4f, "00秒"},           {59.99f, "59秒"},
-                 {60, "01分00秒"}, {65, "01分05秒"},     {3599, "59分59秒"},       {3600, "01时00分00秒"},
-                 {3725, "01时02分05秒"}, {450000, "125时00分00秒"}};
-    for (const Case& c : cases) EXPECT_EQ(ProduceLook::GetCoolDownTimeString(c.coolDown), c.expected) << c.coolDown;
-}
-
 TEST(ProduceLookState, FollowsCoolDownAndCollection) {
     ElementRuntimeDataBase runtime(ElementType::PRODUCE);
     EXPECT_EQ(ProduceLook::StateOf(runtime), ProduceState::IDLE);

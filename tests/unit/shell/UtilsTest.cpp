@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <ctime>
 #include <string>
@@ -70,6 +71,16 @@ TEST(UtilsTime, GetTimeFormatsHoursMinutesSeconds) {
     EXPECT_EQ(Utils::GetTime(0), "00 : 00 : 00");
     EXPECT_EQ(Utils::GetTime(360000000), "100 : 00 : 00");
     EXPECT_EQ(Utils::GetTime(59999), "00 : 00 : 59");
+}
+
+TEST(UtilsTime, SecondsLeftAreWholeSecondsRoundedUpInTheLargestUnitsNeeded) {
+    struct Case {
+        float seconds;
+        const char* expected;
+    } cases[] = {{0, ""},           {-3, ""},          {NAN, ""},           {0.4f, "01秒"},     {9.7f, "10秒"},
+                 {9, "09秒"},        {59.99f, "01分00秒"}, {60, "01分00秒"},      {65, "01分05秒"},   {3599, "59分59秒"},
+                 {3600, "01时00分00秒"}, {3725, "01时02分05秒"}, {450000, "125时00分00秒"}};
+    for (const Case& c : cases) EXPECT_EQ(Utils::FormatSecondsLeft(c.seconds), c.expected) << c.seconds;
 }
 
 TEST(UtilsTime, DateTimeFormatting) {

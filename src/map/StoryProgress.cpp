@@ -1,4 +1,4 @@
-#include "ui/StoryProgress.h"
+#include "map/StoryProgress.h"
 
 #include "data/GameCommonFunction.h"
 #include "data/StaticDataInterface.h"

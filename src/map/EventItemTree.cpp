@@ -1,24 +1,18 @@
-#include "EventItemWalker.h"
+#include "map/EventItemTree.h"
 
 #include <utility>
-#include <vector>
 
-namespace {
-
-using ItemVector = std::vector<std::shared_ptr<EventItemBase>>;
-
-// The nested lists of an item, in file order.
-void NestedLists(const EventItemBase& item, std::vector<const ItemVector*>& out) {
-    auto add = [&out](const EventItemList& list) {
-        if (list) out.push_back(&*list);
+void ForEachNestedList(const EventItemBase& item, const std::function<void(const std::string&, const EventItemVector&)>& visit) {
+    auto list = [&visit](const std::string& step, const EventItemList& events) {
+        if (events) visit(step, *events);
     };
-    auto options = [&add](const std::optional<std::vector<OptionItem>>& list) {
-        if (list)
-            for (const OptionItem& option : *list) add(option.events);
+    auto options = [&list](const std::optional<std::vector<OptionItem>>& options) {
+        if (options)
+            for (size_t k = 0; k < options->size(); ++k) list("o" + std::to_string(k), (*options)[k].events);
     };
     if (auto* branch = dynamic_cast<const EventItemConditionBranch*>(&item)) {
-        add(branch->eventsTrue);
-        add(branch->eventsFalse);
+        list("t", branch->eventsTrue);
+        list("f", branch->eventsFalse);
     } else if (auto* select = dynamic_cast<const EventItemSelectBranch*>(&item)) {
         options(select->options);
     } else if (auto* commit = dynamic_cast<const EventItemCommitPropBranch*>(&item)) {
@@ -27,17 +21,15 @@ void NestedLists(const EventItemBase& item, std::vector<const ItemVector*>& out)
         options(game->options);
     } else if (auto* judge = dynamic_cast<const EventItemConditionSwitch*>(&item)) {
         if (judge->judgeItems)
-            for (const JudgeItem& entry : *judge->judgeItems) add(entry.events);
+            for (size_t k = 0; k < judge->judgeItems->size(); ++k) list("j" + std::to_string(k), (*judge->judgeItems)[k].events);
     }
 }
-
-}  // namespace
 
 void ForEachEventItem(const EventItemList& items, const std::function<void(const EventItemBase&)>& visit) {
     if (!items) return;
     // Each entry: a list and the index of its next item.
-    std::vector<std::pair<const ItemVector*, size_t>> stack{{&*items, 0}};
-    std::vector<const ItemVector*> nested;
+    std::vector<std::pair<const EventItemVector*, size_t>> stack{{&*items, 0}};
+    std::vector<const EventItemVector*> nested;
     while (!stack.empty()) {
         auto& [list, next] = stack.back();
         if (next == list->size()) {
@@ -48,7 +40,7 @@ void ForEachEventItem(const EventItemList& items, const std::function<void(const
         if (!item) continue;
         visit(*item);
         nested.clear();
-        NestedLists(*item, nested);
+        ForEachNestedList(*item, [&nested](const std::string&, const EventItemVector& sub) { nested.push_back(&sub); });
         // Pushed last to first, so the first nested list is walked first.
         for (auto it = nested.rbegin(); it != nested.rend(); ++it) stack.emplace_back(*it, 0);
     }
