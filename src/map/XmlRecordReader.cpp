@@ -81,8 +81,11 @@ bool ParseFloat(std::string_view text, F& value) {
 }  // namespace
 
 bool XmlRecordReader::Parse(std::string_view text, pugi::xml_document& document, std::string& error) {
-    pugi::xml_parse_result result =
-        document.load_buffer(text.data(), text.size(), pugi::parse_default | pugi::parse_ws_pcdata_single, pugi::encoding_auto);
+    // A text that opens its element is kept in the element itself instead of a node of its own:
+    // half the nodes of a record file go, and reading a value takes one call instead of four.
+    pugi::xml_parse_result result = document.load_buffer(text.data(), text.size(),
+                                                         pugi::parse_default | pugi::parse_ws_pcdata_single | pugi::parse_embed_pcdata,
+                                                         pugi::encoding_auto);
     if (!result) {
         size_t offset = std::min(static_cast<size_t>(std::max<ptrdiff_t>(result.offset, 0)), text.size());
         error = std::string(result.description()) + " at line " +
@@ -124,32 +127,21 @@ void XmlRecordReader::Fail(pugi::xml_node at, std::string error) {
     mError = std::move(error);
 }
 
-bool XmlRecordReader::IsText(pugi::xml_node node) { return node.type() == pugi::node_pcdata || node.type() == pugi::node_cdata; }
-
-pugi::xml_node XmlRecordReader::FirstElement(pugi::xml_node node) {
-    pugi::xml_node child = node.first_child();
-    while (child && child.type() != pugi::node_element) child = child.next_sibling();
-    return child;
-}
-
-pugi::xml_node XmlRecordReader::NextElement(pugi::xml_node node) {
-    pugi::xml_node next = node.next_sibling();
-    while (next && next.type() != pugi::node_element) next = next.next_sibling();
-    return next;
+pugi::xml_node XmlRecordReader::ElementFrom(pugi::xml_node node) {
+    for (;; node = node.next_sibling()) {
+        const pugi::xml_node_type type = node.type();
+        if (type == pugi::node_element || type == pugi::node_null) return node;
+    }
 }
 
 pugi::xml_node XmlRecordReader::Child(std::string_view name) {
     if (Failed()) return {};
-    auto matches = [&](const ChildEntry& entry) {
-        const char* c = entry.name;
-        for (char n : name)
-            if (*c++ != n) return false;  // stops at the entry's ending zero, which no name holds
-        return *c == '\0';
-    };
     const size_t end = mChildren.size();
-    if (mCursor < end && matches(mChildren[mCursor])) return mChildren[mCursor++].node;
+    const uint32_t key = NameKey(name);
+    if (mCursor < end && mChildren[mCursor].key == key && NameIs(mChildren[mCursor].name, name)) return mChildren[mCursor++].node;
+    if (!(mNames & KeyBit(key))) return {};
     for (size_t i = mBegin; i < end; ++i) {
-        if (matches(mChildren[i])) {
+        if (mChildren[i].key == key && NameIs(mChildren[i].name, name)) {
             mCursor = i + 1;
             return mChildren[i].node;
         }
@@ -163,18 +155,19 @@ std::string XmlRecordReader::Text(pugi::xml_node node) {
 }
 
 std::string_view XmlRecordReader::TextView(pugi::xml_node node, std::string& storage) {
+    // The parse keeps a text that opens the element as the element's value; any later pieces
+    // (after a CDATA section or a child element) are nodes of their own.
+    const char* own = node.value();
     pugi::xml_node child = node.first_child();
-    if (!child) return {};
-    if (!child.next_sibling() && IsText(child)) return child.value();
-    for (; child; child = child.next_sibling())
-        if (IsText(child)) storage += child.value();
+    pugi::xml_node_type type = child.type();
+    if (type == pugi::node_null) return own;
+    storage = own;
+    for (; type != pugi::node_null; child = child.next_sibling(), type = child.type())
+        if (IsText(type)) storage += child.value();
     return storage;
 }
 
-std::string XmlRecordReader::Trimmed(pugi::xml_node node) {
-    std::string storage;
-    return std::string(TrimView(TextView(node, storage)));
-}
+std::string_view XmlRecordReader::TrimmedView(pugi::xml_node node, std::string& storage) { return TrimView(TextView(node, storage)); }
 
 pugi::xml_attribute XmlRecordReader::XsiAttribute(pugi::xml_node node, std::string_view localName) {
     for (pugi::xml_attribute attribute = node.first_attribute(); attribute; attribute = attribute.next_attribute()) {
@@ -256,15 +249,16 @@ void XmlRecordReader::ReadScalar(pugi::xml_node node, double& value) {
 
 void XmlRecordReader::ReadScalar(pugi::xml_node node, bool& value) {
     if (!node) return;
-    std::string text = Trimmed(node);
+    std::string storage;
+    std::string_view text = TrimmedView(node, storage);
     if (text == "true" || text == "1") value = true;
     else if (text == "false" || text == "0") value = false;
-    else Fail(node, "'" + text + "' in " + node.name() + " is not a boolean");
+    else Fail(node, "'" + std::string(text) + "' in " + node.name() + " is not a boolean");
 }
 
 void XmlRecordReader::ReadStringList(pugi::xml_node node, std::vector<std::string>& list) {
     if (!node) return;
     list.clear();
     for (pugi::xml_node item = FirstElement(node); item; item = NextElement(item))
-        if (std::string_view(item.name()) == "string") list.push_back(Text(item));
+        if (NameIs(item.name(), "string")) list.push_back(Text(item));
 }

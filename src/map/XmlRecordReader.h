@@ -58,8 +58,10 @@ public:
     void Value(std::string_view name, E& value) {
         pugi::xml_node node = Child(name);
         if (!node) return;
-        std::string text = Trimmed(node);
-        if (!XmlEnumTraits<E>::FromName(text, value)) Fail(node, "unknown enumeration name '" + text + "' in " + std::string(name));
+        std::string storage;
+        std::string_view text = TrimmedView(node, storage);
+        if (!XmlEnumTraits<E>::FromName(text, value))
+            Fail(node, "unknown enumeration name '" + std::string(text) + "' in " + std::string(name));
     }
 
     template <typename R>
@@ -82,7 +84,7 @@ public:
         list.emplace();
         const std::string_view itemName = XmlLoneName<T>();
         for (pugi::xml_node item = FirstElement(node); item && !Failed(); item = NextElement(item)) {
-            if (itemName != item.name()) continue;
+            if (!NameIs(item.name(), itemName)) continue;
             if (!Room<T>(item, name, list->size())) return;
             ReadLoneElement(item, list->emplace_back());
         }
@@ -94,7 +96,7 @@ public:
         if (!node || IsNil(node)) return;
         list.emplace();
         for (pugi::xml_node item = FirstElement(node); item && !Failed(); item = NextElement(item)) {
-            if (Base::kXmlName != item.name()) continue;
+            if (!NameIs(item.name(), Base::kXmlName)) continue;
             if (!Room<Base>(item, name, list->size())) return;
             std::string_view typeName = XsiAttribute(item, "type").value();
             const XmlPolyEntry<Base>* entry = XmlPolymorphic<Base>::ByName(typeName);
@@ -115,8 +117,8 @@ public:
         for (pugi::xml_node item = FirstElement(node); item && !Failed(); item = NextElement(item)) {
             pugi::xml_node keyNode = FirstElement(item);
             pugi::xml_node valueNode = keyNode ? NextElement(keyNode) : pugi::xml_node();
-            if (std::string_view(item.name()) != "item" || !keyNode || std::string_view(keyNode.name()) != "key" || !valueNode ||
-                std::string_view(valueNode.name()) != "value" || NextElement(valueNode)) {
+            if (!NameIs(item.name(), "item") || !keyNode || !NameIs(keyNode.name(), "key") || !valueNode ||
+                !NameIs(valueNode.name(), "value") || NextElement(valueNode)) {
                 Fail(item, "dictionary " + std::string(name) + " holds something other than item(key, value)");
                 return;
             }
@@ -172,12 +174,24 @@ private:
         }
         ++mDepth;
         const size_t savedBegin = mBegin, savedCursor = mCursor, savedEnd = mChildren.size();
+        const uint64_t savedNames = mNames;
         mBegin = mCursor = savedEnd;
-        for (pugi::xml_node child = FirstElement(element); child; child = NextElement(child)) mChildren.push_back({child.name(), child});
+        mNames = 0;
+        // type() is node_null past the last child, so one call per child tells both.
+        for (pugi::xml_node child = element.first_child();; child = child.next_sibling()) {
+            const pugi::xml_node_type type = child.type();
+            if (type == pugi::node_null) break;
+            if (type != pugi::node_element) continue;
+            const char* childName = child.name();
+            const uint32_t key = NameKey(childName);
+            mChildren.push_back({childName, key, child});
+            mNames |= KeyBit(key);
+        }
         body();
         mChildren.resize(savedEnd);
         mBegin = savedBegin;
         mCursor = savedCursor;
+        mNames = savedNames;
         --mDepth;
     }
 
@@ -185,7 +199,7 @@ private:
     template <typename T>
     void ReadLone(pugi::xml_node holder, T& value) {
         pugi::xml_node element = FirstElement(holder);
-        if (!element || XmlLoneName<T>() != element.name()) {
+        if (!element || !NameIs(element.name(), XmlLoneName<T>())) {
             Fail(holder, "expected a '" + std::string(XmlLoneName<T>()) + "' element in " + holder.name());
             return;
         }
@@ -200,13 +214,32 @@ private:
     }
 
     pugi::xml_node Child(std::string_view name);
-    static bool IsText(pugi::xml_node node);
-    static pugi::xml_node FirstElement(pugi::xml_node node);
-    static pugi::xml_node NextElement(pugi::xml_node node);
+    // Whether pugixml's name (ended by a zero, which no expected name holds) is expected.
+    static bool NameIs(const char* name, std::string_view expected) {
+        for (char c : expected)
+            if (*name++ != c) return false;
+        return *name == '\0';
+    }
+    // A name's first and last character and its length: names with different keys differ, so
+    // most children are passed over without comparing names.
+    static uint32_t NameKey(std::string_view name) {
+        if (name.empty()) return 0;
+        return static_cast<unsigned char>(name.front()) | static_cast<uint32_t>(static_cast<unsigned char>(name.back())) << 8 |
+               static_cast<uint32_t>(name.size()) << 16;
+    }
+    // One of 64 bits for a key: a field whose bit no child has is absent (most records leave out
+    // some of their fields) without looking at the children.
+    static uint64_t KeyBit(uint32_t key) { return uint64_t{1} << ((key * 0x9E3779B1u) >> 26); }
+    static bool IsText(pugi::xml_node_type type) { return type == pugi::node_pcdata || type == pugi::node_cdata; }
+    // node itself, or the first element among its following siblings.
+    static pugi::xml_node ElementFrom(pugi::xml_node node);
+    static pugi::xml_node FirstElement(pugi::xml_node node) { return ElementFrom(node.first_child()); }
+    static pugi::xml_node NextElement(pugi::xml_node node) { return ElementFrom(node.next_sibling()); }
     static std::string Text(pugi::xml_node node);
     // The text of node as a view: of the node's own text when it is one piece, else of storage.
     static std::string_view TextView(pugi::xml_node node, std::string& storage);
-    static std::string Trimmed(pugi::xml_node node);
+    // The text of node without the spaces around it, as TextView gives it.
+    static std::string_view TrimmedView(pugi::xml_node node, std::string& storage);
     pugi::xml_attribute XsiAttribute(pugi::xml_node node, std::string_view localName);
     bool IsNil(pugi::xml_node node);
     // Whether prefix is declared as the XML Schema instance namespace in scope at node (true
@@ -222,6 +255,7 @@ private:
 
     struct ChildEntry {
         const char* name;  // pugixml's, ended by a zero
+        uint32_t key;      // NameKey(name)
         pugi::xml_node node;
     };
 
@@ -229,6 +263,7 @@ private:
     std::vector<ChildEntry> mChildren;
     size_t mBegin = 0;   // the current record's children are mChildren[mBegin, end)
     size_t mCursor = 0;  // the child after the last one matched
+    uint64_t mNames = 0;  // the KeyBit of every child of the current record
     size_t mDepth = 0;   // records being read, one inside the other
     // Set when every namespace declaration of the document stands on its root element, as in
     // all stored files: a prefix then means the same everywhere, and the last one looked up

@@ -12,6 +12,7 @@
 #include "platform/ui/Node.h"
 #include "play/ChildMapController.h"
 #include "play/ElementCoolDown.h"
+#include "play/IMapDialogPresenter.h"
 #include "play/MapController.h"
 #include "play/PlayViews.h"
 #include "player/UserModel.h"
@@ -362,6 +363,11 @@ void ElementControllerBase::ResetElement() {
 
 void ElementControllerBase::RefreshText() {
     if (mElementDataBase) platform::ui::SetLabel(mNameText, mElementDataBase->name ? GameCommonFunction::GetText(*mElementDataBase->name) : std::string());
+}
+
+void ElementControllerBase::Tell(const std::string& text) const {
+    if (mMapController) mMapController->ShowTipText(this, TipType::COMMON_TIP, text, nullptr);
+    else IMapDialogPresenter::Tip(text);
 }
 
 void ElementControllerBase::SendReward(const StaticData::Static_Reward_t* rewardInfo) {

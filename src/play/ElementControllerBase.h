@@ -112,6 +112,9 @@ protected:
     void CheckEventTrigger(EventTriggerType type);
     // Shows a picture of the image table on an image widget ("" hides nothing, changes nothing).
     static void ShowImageRes(platform::ui::Node* node, const std::string& imageResId);
+    // A floating tip raised by the element: told through its map, so that it stands among the
+    // map's tips (without a map it is shown as it is).
+    void Tell(const std::string& text) const;
 
     platform::ui::Node* mNameText = nullptr;
     platform::ui::Node* mBgImage = nullptr;

@@ -60,6 +60,11 @@ class Play:
     def texts(self):
         return [n["text"] for n in self.game.send("ui_nodes")["nodes"] if n.get("text")]
 
+    def told(self, text):
+        """The floating tip is on screen and among the map's recent tips."""
+        tips = self.state()["play"]["tips"]
+        return text in self.texts() and {"type": "COMMON_TIP", "text": text} in tips
+
     def said(self, text):
         """A speech bubble with the text is shown (or, without the bubble widget, logged)."""
         self.state()
@@ -181,7 +186,7 @@ def test_gathering_until_the_workmen_run_out(ctx):
         play.tap("c_tree2", frames=2)
         assert play.element("c_tree2")["taps"] == 0
         assert play.properties()["WOOD"] == start["WOOD"] + 25
-        assert "工人不足" in play.texts()
+        assert play.told("工人不足"), (play.texts(), play.state()["play"]["tips"])
     finally:
         play.quit()
 
@@ -225,7 +230,7 @@ def test_stalls_bought_empty(ctx):
         play.tap("p_silk")
         assert play.properties()["GOLD"] == 40 and play.state()["player"]["props"].get("silk") == 1
         play.tap("p_silk", frames=2)
-        assert "无法购买：金币不足，需要60，现有40" in play.texts(), play.texts()
+        assert play.told("无法购买：金币不足，需要60，现有40"), (play.texts(), play.state()["play"]["tips"])
         assert play.element("p_silk")["sold"] == 1 and play.properties()["GOLD"] == 40
         for bought in range(1, 4):
             play.tap("p_food")
@@ -274,7 +279,7 @@ def test_advertisement_offered_cancelled_then_watched_at_a_spot(ctx):
         assert play.properties()["GOLD"] == gold
         # While the next advertisement loads, the spot says so instead of doing nothing.
         play.tap("ad_gift", frames=2)
-        assert "广告加载中，请稍后再试" in play.texts(), play.texts()
+        assert play.told("广告加载中，请稍后再试"), (play.texts(), play.state()["play"]["tips"])
         assert offer_texts(play) is None
         play.game.step(120)  # the next advertisement loads
         play.tap("ad_gift", frames=2)
@@ -292,7 +297,7 @@ def test_advertisement_offered_cancelled_then_watched_at_a_spot(ctx):
         assert spot["cool_down_look"]["shown"] is True and spot["cool_down_look"]["text"] == "10:00", spot
         play.game.step(300)
         play.tap("ad_gift", frames=2)
-        assert "广告奖励冷却中，还需09分55秒" in play.texts(), play.texts()
+        assert play.told("广告奖励冷却中，还需09分55秒"), (play.texts(), play.state()["play"]["tips"])
         assert offer_texts(play) is None
     finally:
         play.quit()

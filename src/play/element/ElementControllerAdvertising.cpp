@@ -11,16 +11,16 @@ void ElementControllerAdvertising::InitElement(std::shared_ptr<const ElementData
     ElementView::LayoutName(GetNode(), mNameText, GetElementData().isTextCenter);
 }
 
-bool ElementControllerAdvertising::AdReady() {
+bool ElementControllerAdvertising::AdReady() const {
     if (AdManager::GetInstance().IsRewardAdReady()) return true;
-    IMapDialogPresenter::Tip(kAdLoadingText);
+    Tell(kAdLoadingText);
     return false;
 }
 
 bool ElementControllerAdvertising::OnTap() {
     const ElementRuntimeDataBase* record = GetRuntimeData();
     if (IsElementActive() && record && record->mCoolDown() > 0)
-        IMapDialogPresenter::Tip("广告奖励冷却中，还需" + Utils::FormatSecondsLeft(record->mCoolDown()));
+        Tell("广告奖励冷却中，还需" + Utils::FormatSecondsLeft(record->mCoolDown()));
     return ElementControllerBase::OnTap() && !mOffering && !mWaitingForAd;
 }
 

@@ -20,7 +20,7 @@ public:
 
 private:
     // A loaded advertisement, or the tip that none is (false).
-    static bool AdReady();
+    bool AdReady() const;
     void OnOfferAnswered(bool watch);
     void OnAdClosed(AdCloseType closeType);
 

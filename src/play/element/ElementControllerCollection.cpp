@@ -4,7 +4,6 @@
 
 #include "data/StaticDataInterface.h"
 #include "platform/ui/Node.h"
-#include "play/IMapDialogPresenter.h"
 #include "play/MapController.h"
 #include "play/element/ElementView.h"
 #include "player/UserModel.h"
@@ -60,7 +59,7 @@ bool ElementControllerCollection::OnTap() {
     if (IsDead || !ElementControllerBase::OnTap()) return false;
     GatherRefusal refusal = mCost.Pay(UserModel::GetInstance());
     if (refusal != GatherRefusal::NONE) {
-        IMapDialogPresenter::Tip(CollectionCost::RefusalTip(refusal));
+        Tell(CollectionCost::RefusalTip(refusal));
         return false;
     }
     const std::string& animation = mEelementData->animationResId.value_or("");

@@ -5,7 +5,6 @@
 #include "data/StaticDataInterface.h"
 #include "map/MapDataManager.h"
 #include "platform/ui/Node.h"
-#include "play/IMapDialogPresenter.h"
 #include "play/MapController.h"
 #include "play/MapFeedback.h"
 #include "play/PlayViews.h"
@@ -116,7 +115,7 @@ void ElementControllerMonster::StrikePlayer(int32_t damage) {
         player.UpdateProperty(PlayerPropertyType::CUR_ATTACK, OperatorType::EQUAL, 0);
         player.UpdateProperty(PlayerPropertyType::CUR_DEFENSE, OperatorType::EQUAL, 0);
         // Told when the player falls, not again at every blow while weakened.
-        if (wasStanding) IMapDialogPresenter::Tip(kWeakenedTip);
+        if (wasStanding) Tell(kWeakenedTip);
     }
     if (MapController* map = GetBigMapCtrl()) map->PlayHurt();
 }

@@ -1,7 +1,6 @@
 #include "play/element/ElementControllerProduct.h"
 
 #include "platform/ui/Node.h"
-#include "play/IMapDialogPresenter.h"
 #include "play/PlayViews.h"
 #include "play/element/ElementView.h"
 
@@ -69,7 +68,7 @@ void ElementControllerProduct::UpdateProductCount() {
 bool ElementControllerProduct::OnTap() {
     if (!ElementControllerBase::OnTap()) return false;
     if (mOffer.CanBuy()) return true;
-    IMapDialogPresenter::Tip(mOffer.Shortfall());
+    Tell(mOffer.Shortfall());
     return false;
 }
 

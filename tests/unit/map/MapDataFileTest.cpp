@@ -409,6 +409,30 @@ TEST(MapDataFile, SchemaNumberAndBooleanForms) {
     }
 }
 
+// A value's text may come in pieces: CDATA sections, comments and stray elements between them.
+TEST(MapDataFile, TextInPiecesReadsAsOne) {
+    struct Case {
+        std::string tag;
+        std::string expected;
+    };
+    for (const Case& c : std::vector<Case>{{"a<![CDATA[<b>]]>c", "a<b>c"},
+                                           {"<![CDATA[x]]>y", "xy"},
+                                           {"a<!-- note -->b", "ab"},
+                                           {"a<stray>ignored</stray>b", "ab"},
+                                           {"<stray />a", "a"},
+                                           {" ", " "},
+                                           {"", ""}}) {
+        auto event = BinarySerializeOpt::XmlDeserializeFromXmlString<EventData>(
+            EventWithStep("<EventItemBase xsi:type=\"EventItemTag\"><type>TAG</type><tag>" + c.tag + "</tag></EventItemBase>"));
+        ASSERT_TRUE(event) << c.tag;
+        EXPECT_EQ(MapText(Step<EventItemTag>(event->events, 0).tag), c.expected) << c.tag;
+    }
+    auto delay = BinarySerializeOpt::XmlDeserializeFromXmlString<EventData>(
+        EventWithStep("<EventItemBase xsi:type=\"EventItemDelayTime\"><delayTime>1<!-- -->2<![CDATA[.5]]></delayTime></EventItemBase>"));
+    ASSERT_TRUE(delay);
+    EXPECT_EQ(Step<EventItemDelayTime>(delay->events, 0).delayTime, 12.5f);
+}
+
 TEST(MapDataFile, ByteOrderMarkIsOptional) {
     std::string plain = EventWithStep("<EventItemBase xsi:type=\"EventItemTag\"><type>TAG</type><tag>标记</tag></EventItemBase>");
     for (const std::string& text : {plain, "\xEF\xBB\xBF" + plain}) {
