@@ -354,10 +354,7 @@ void ElementControllerBase::ResetElement() {
     mElementRuntimeDataBase.reset();
     MapDataManager::GetInstance().RemoveElementRuntimeData(GetElementId());
     mIsAddRuntimeData = false;
-    if (mTapTimer) {
-        SchedulerManager::GetInstance().RemoveScheduler(mTapTimer);
-        mTapTimer = Callback();
-    }
+    SchedulerManager::GetInstance().Cancel(mTapTimer);
     InitElement(mElementDataBase);
 }
 
@@ -386,8 +383,7 @@ void ElementControllerBase::SendReward(const StaticData::Static_Reward_t* reward
 }
 
 void ElementControllerBase::OnDestroy() {
-    if (mTapTimer) SchedulerManager::GetInstance().RemoveScheduler(mTapTimer);
-    mTapTimer = Callback();
+    SchedulerManager::GetInstance().Cancel(mTapTimer);
 }
 
 void ElementControllerBase::FillAutomationState(platform::Json& state) const {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "data/GameCommonFunction.h"
 #include "data/StaticDataInterface.h"
 #include "platform/ui/Node.h"
 #include "play/BuffController.h"
@@ -26,8 +27,7 @@ void MapBuffs::Start() {
 }
 
 void MapBuffs::Stop() {
-    if (mRefreshTimer) SchedulerManager::GetInstance().RemoveScheduler(mRefreshTimer);
-    mRefreshTimer = Callback();
+    SchedulerManager::GetInstance().Cancel(mRefreshTimer);
 }
 
 BuffController* MapBuffs::Find(const std::string& buffId) const {
@@ -79,7 +79,7 @@ void MapBuffs::Add(const std::string& buffId) {
         if (BuffController* created = Create(*row); created && row->continueTime > 0) created->UpdateContinueTime(row->continueTime);
         user.AddBuff(buffId, now);
     }
-    mTell("获得" + row->name + "状态");
+    mTell("获得" + GameCommonFunction::GetText(row->name) + "状态");
 }
 
 void MapBuffs::Remove(const std::string& buffId) {

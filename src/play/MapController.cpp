@@ -100,10 +100,8 @@ void MapController::OnDestroy() {
     SchedulerManager& scheduler = SchedulerManager::GetInstance();
     mSavePoints.Stop();
     mBuffs.Stop();
-    for (Callback* timer : {&mRecoveryPlayerPropertyTimer, &mUpdateWorldTimeTimer}) {
-        if (*timer) scheduler.RemoveScheduler(*timer);
-        *timer = Callback();
-    }
+    scheduler.Cancel(mRecoveryPlayerPropertyTimer);
+    scheduler.Cancel(mUpdateWorldTimeTimer);
     MessageManager::GetInstance().RemoveListenerAll(this);
     // The queue's all-finished handler and its events belong to this map screen.
     EventExecManager& events = EventExecManager::GetInstance();

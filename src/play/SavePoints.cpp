@@ -33,10 +33,8 @@ void SavePoints::Start() {
 
 void SavePoints::Stop() {
     SchedulerManager& scheduler = SchedulerManager::GetInstance();
-    for (Callback* timer : {&mSaveTimer, &mCheckTimer}) {
-        if (*timer) scheduler.RemoveScheduler(*timer);
-        *timer = Callback();
-    }
+    scheduler.Cancel(mSaveTimer);
+    scheduler.Cancel(mCheckTimer);
 }
 
 void SavePoints::OnSaveTimer() { CheckSaveData(false); }

@@ -24,13 +24,7 @@ const char* FormatName(LocalAdFormat format) {
 LocalAd::LocalAd(std::shared_ptr<LocalAdNetwork> network, LocalAdFormat format, std::string unitId)
     : mNetwork(std::move(network)), mFormat(format), mUnitId(std::move(unitId)) {}
 
-LocalAd::~LocalAd() {
-    auto& scheduler = SchedulerManager::GetInstance();
-    scheduler.RemoveScheduler(Callback::Bind<&LocalAd::FinishLoad>(this));
-    scheduler.RemoveScheduler(Callback::Bind<&LocalAd::ReportShowFailure>(this));
-    if (gOnScreen == this) gOnScreen = nullptr;
-    if (auto node = mNode.lock()) node->Destroy();
-}
+LocalAd::~LocalAd() { Destroy(); }
 
 LocalAd* LocalAd::OnScreen() { return gOnScreen; }
 

@@ -46,6 +46,11 @@ Callback SchedulerManager::SchedulerOnce(const Callback& callback, float interva
     return Scheduler(callback, intervalTime, 0);
 }
 
+void SchedulerManager::Cancel(Callback& handle) {
+    if (handle) RemoveScheduler(handle);
+    handle = Callback();
+}
+
 void SchedulerManager::RemoveScheduler(const Callback& callback) {
     if (!callback) {
         platform::LogWarning("RemoveScheduler Action: null");

@@ -26,6 +26,9 @@ public:
     Callback Scheduler(const Callback& callback, float intervalTime, int32_t loopTimes);
     Callback SchedulerOnce(const Callback& callback, float intervalTime);
     void RemoveScheduler(const Callback& callback);
+    // Removes the timer of a handle that Scheduler or SchedulerOnce returned, if it holds one,
+    // and empties the handle.
+    void Cancel(Callback& handle);
     bool IsScheduled(const Callback& callback) const;
     // Seconds until a scheduled callback next runs; none when it is not scheduled.
     std::optional<float> TimeLeft(const Callback& callback) const;

@@ -87,8 +87,7 @@ void ElementControllerCollection::OnBarTick() {
 }
 
 void ElementControllerCollection::RemoveSchedule() {
-    if (mScheduleTimer) SchedulerManager::GetInstance().RemoveScheduler(mScheduleTimer);
-    mScheduleTimer = Callback();
+    SchedulerManager::GetInstance().Cancel(mScheduleTimer);
 }
 
 void ElementControllerCollection::OnDestroy() {

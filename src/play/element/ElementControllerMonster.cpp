@@ -80,8 +80,7 @@ void ElementControllerMonster::OnBarTick() {
     }
     if (IsDead || mCombat.IsFallen()) {
         SetElementActive(false);
-        SchedulerManager::GetInstance().RemoveScheduler(mScheduleTimer);
-        mScheduleTimer = Callback();
+        SchedulerManager::GetInstance().Cancel(mScheduleTimer);
     }
 }
 
@@ -122,10 +121,8 @@ void ElementControllerMonster::StrikePlayer(int32_t damage) {
 
 void ElementControllerMonster::RemoveSchedule() {
     SchedulerManager& scheduler = SchedulerManager::GetInstance();
-    if (mScheduleTimer) scheduler.RemoveScheduler(mScheduleTimer);
-    if (mScheduleHpTimer) scheduler.RemoveScheduler(mScheduleHpTimer);
-    mScheduleTimer = Callback();
-    mScheduleHpTimer = Callback();
+    scheduler.Cancel(mScheduleTimer);
+    scheduler.Cancel(mScheduleHpTimer);
 }
 
 void ElementControllerMonster::OnDestroy() {

@@ -88,8 +88,7 @@ void ElementControllerProduce::OnCoolDownEndTap() {
 }
 
 void ElementControllerProduce::RemoveTextTimer() {
-    if (mUpdateCoolDownTimeTimer) SchedulerManager::GetInstance().RemoveScheduler(mUpdateCoolDownTimeTimer);
-    mUpdateCoolDownTimeTimer = Callback();
+    SchedulerManager::GetInstance().Cancel(mUpdateCoolDownTimeTimer);
 }
 
 void ElementControllerProduce::OnDestroy() {

@@ -169,4 +169,19 @@ TEST_F(SchedulerTest, RemovingNothingWarns) {
     EXPECT_EQ(warnings, std::vector<std::string>{"RemoveScheduler Action: null"});
 }
 
+TEST_F(SchedulerTest, CancellingAHandleStopsItsTimerAndEmptiesItQuietly) {
+    Ticker ticker;
+    Callback handle = scheduler().Scheduler(ticker.cb(), 1.0f, -1);
+    ASSERT_TRUE(handle);
+    scheduler().Cancel(handle);
+    EXPECT_FALSE(handle);
+    EXPECT_FALSE(scheduler().IsScheduled(ticker.cb()));
+    std::vector<std::string> warnings;
+    auto hook = platform::Log::GetInstance().AddHook([&](const platform::LogLine& line) { warnings.push_back(line.text); });
+    scheduler().Cancel(handle);  // an empty handle: nothing to do, nothing to warn about
+    platform::Log::GetInstance().RemoveHook(hook);
+    EXPECT_TRUE(warnings.empty());
+    EXPECT_TRUE(FiringFrames(ticker, {1, 1}).empty());
+}
+
 }  // namespace
