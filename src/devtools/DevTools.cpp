@@ -13,6 +13,7 @@
 #include "services/OverlayLayer.h"
 #include "shell/Config.h"
 #include "shell/Game.h"
+#include "shell/Utils.h"
 
 using platform::Json;
 
@@ -79,7 +80,7 @@ std::string ElementsPage(platform::AutomationChannel& automation) {
         if (!element.value("shown", true)) line += " 隐藏";
         if (element.value("dead", false)) line += " 已死";
         double coolDown = element.value("cool_down", 0.0);
-        if (coolDown > 0) line += "  冷却 " + Short(Json(std::ceil(coolDown))) + "秒";
+        if (coolDown > 0) line += "  冷却 " + Utils::FormatSecondsLeft(static_cast<float>(coolDown));
         if (element.contains("hp")) line += "  血 " + Short(element["hp"]) + "/" + Short(element["max_hp"]);
         if (element.contains("stock")) line += "  库存 " + Short(element["stock"]);
         if (element.contains("production")) line += "  " + Short(element["production"]);

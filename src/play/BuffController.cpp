@@ -3,7 +3,6 @@
 #include "data/StaticDataInterface.h"
 #include "platform/ui/Node.h"
 #include "play/IMapDialogPresenter.h"
-#include "play/PlayViews.h"
 #include "services/AudioManager.h"
 
 using platform::ui::LabelText;

@@ -1,10 +1,9 @@
 #include "play/ElementCoolDown.h"
 
-#include <cmath>
 #include <cstdio>
 
 #include "platform/ui/Node.h"
-#include "play/PlayViews.h"
+#include "shell/Utils.h"
 
 void ElementCoolDown::Awake() {
     mBadge = PropertyNode("mBadge");
@@ -27,7 +26,7 @@ void ElementCoolDown::ShowLeft(float secondsLeft) {
         node->SetAsLastSibling();  // over the kind's own widgets
     }
     if (mShownSeconds < 0) PlaceBadge();  // once a showing, over the view as laid out by then
-    const auto seconds = static_cast<int64_t>(std::ceil(secondsLeft));
+    const int64_t seconds = Utils::WholeSecondsLeft(secondsLeft);
     if (seconds == mShownSeconds || !mTime || !mTime->GetText()) return;
     mShownSeconds = seconds;
     mTime->GetText()->SetText(ClockText(seconds));

@@ -175,10 +175,14 @@ std::string GetTime(int32_t t) {
     return twoDigits(hours) + " : " + twoDigits(minutes) + " : " + twoDigits(seconds);
 }
 
+int64_t WholeSecondsLeft(float seconds) {
+    // The upper bound is far beyond any cool-down, but within what the conversion can hold.
+    return seconds > 0 ? static_cast<int64_t>(std::ceil(std::min(seconds, 1e15f))) : 0;
+}
+
 std::string FormatSecondsLeft(float seconds) {
-    if (!(seconds > 0)) return {};
-    // Far beyond any cool-down, but kept within what the conversion can hold.
-    auto s = static_cast<long long>(std::ceil(std::min(seconds, 1e15f)));
+    auto s = static_cast<long long>(WholeSecondsLeft(seconds));
+    if (s == 0) return {};
     char text[64];
     if (s < 60) std::snprintf(text, sizeof text, "%02lld秒", s);
     else if (s < 3600) std::snprintf(text, sizeof text, "%02lld分%02lld秒", s / 60, s % 60);

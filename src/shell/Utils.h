@@ -36,8 +36,11 @@ void ForEachPairedNumber(std::string_view entries, std::string_view numbers, Vis
 // The local date and time now, in a .NET-style pattern (see DateTime::Format).
 std::string GetCurDateTime(std::string_view strFormat);
 std::string GetTime(int32_t t);
-// The time left of a cool-down as the map shows it: "09秒", "01分05秒", "01时02分05秒", in whole
-// seconds rounded up (the last second reads "01秒", not "00秒"); empty when none is left.
+// The whole seconds left of a cool-down as shown, rounded up (its last second counts as one);
+// 0 when none is left.
+int64_t WholeSecondsLeft(float seconds);
+// The time left of a cool-down as the map shows it: "09秒", "01分05秒", "01时02分05秒", in
+// WholeSecondsLeft (the last second reads "01秒", not "00秒"); empty when none is left.
 std::string FormatSecondsLeft(float seconds);
 
 DateTime StampToUtcDateTime(int64_t timeStamp);

@@ -7,7 +7,6 @@
 #include "platform/ui/Node.h"
 #include "play/MapController.h"
 #include "play/MapFeedback.h"
-#include "play/PlayViews.h"
 #include "play/element/ElementView.h"
 #include "player/UserModel.h"
 #include "shell/GameConfig.h"

@@ -81,6 +81,8 @@ TEST(UtilsTime, SecondsLeftAreWholeSecondsRoundedUpInTheLargestUnitsNeeded) {
                  {9, "09秒"},        {59.99f, "01分00秒"}, {60, "01分00秒"},      {65, "01分05秒"},   {3599, "59分59秒"},
                  {3600, "01时00分00秒"}, {3725, "01时02分05秒"}, {450000, "125时00分00秒"}};
     for (const Case& c : cases) EXPECT_EQ(Utils::FormatSecondsLeft(c.seconds), c.expected) << c.seconds;
+    for (auto [seconds, whole] : {std::pair{0.0f, 0}, {-3.0f, 0}, {NAN, 0}, {0.01f, 1}, {59.99f, 60}, {60.0f, 60}})
+        EXPECT_EQ(Utils::WholeSecondsLeft(seconds), whole) << seconds;
 }
 
 TEST(UtilsTime, DateTimeFormatting) {
