@@ -83,6 +83,7 @@ void GameDialog::Awake() {
     mPeopleText = PropertyNode("mPeopleText");
     mLevel = PropertyNode("mLevel");
     mPrestige = PropertyNode("mPrestige");
+    mPrestigeText = PropertyNode("mPrestigeText");
     mHP = PropertyNode("mHP");
     mAttack = PropertyNode("mAttack");
     mDefense = PropertyNode("mDefense");
@@ -177,7 +178,10 @@ void GameDialog::UpdateProperty() {
     StaticLevel& levels = StaticDataInterface::LevelInfo();
     int level = levels.GetLevel(user.prestige);
     SetNumberLabel(ShownNumber::LEVEL, mLevel, level, number(level));
-    SetFill(mPrestige, Fraction(static_cast<float>(levels.GetRemExp(user.prestige)), static_cast<float>(levels.GetCurLevelExp(level))));
+    const int32_t gained = levels.GetRemExp(user.prestige), need = levels.GetCurLevelExp(level);
+    SetFill(mPrestige, Fraction(static_cast<float>(gained), static_cast<float>(need)));
+    SetNumberLabel(ShownNumber::PRESTIGE, mPrestigeText, (static_cast<int64_t>(gained) << 32) | static_cast<uint32_t>(need),
+                   [gained, need] { return std::to_string(gained) + "/" + std::to_string(need); });
 
     SetFill(mHP, Fraction(mCurHp, static_cast<float>(user.hp)));
     SetFill(mWorkman, Fraction(mCurWorkman, static_cast<float>(user.workman)));

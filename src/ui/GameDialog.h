@@ -64,7 +64,7 @@ private:
     void AskEnterMainCity();
     void OnSlideEnd(std::shared_ptr<platform::ui::Node> panel, int index);
     static bool IsTipParameter(const std::string& parameter);
-    enum class ShownNumber { GOLD, DIAMOND, HP, WORKMAN, ATTACK, DEFENSE, PEOPLE, LEVEL, COUNT };
+    enum class ShownNumber { GOLD, DIAMOND, HP, WORKMAN, ATTACK, DEFENSE, PEOPLE, LEVEL, PRESTIGE, COUNT };
     // Writes text() into the label unless key is what the label shows already.
     void SetNumberLabel(ShownNumber slot, platform::ui::Node* node, int64_t key, const std::function<std::string()>& text);
     // The five shown values in the order troops, attack, defence, workers, population.
@@ -79,6 +79,7 @@ private:
     platform::ui::Node* mPeopleText = nullptr;
     platform::ui::Node* mLevel = nullptr;
     platform::ui::Node* mPrestige = nullptr;
+    platform::ui::Node* mPrestigeText = nullptr;  // the prestige gained in the level and its need
     platform::ui::Node* mHP = nullptr;
     platform::ui::Node* mAttack = nullptr;
     platform::ui::Node* mDefense = nullptr;

@@ -5,7 +5,9 @@
 
 void PopDialog::Awake() {
     cancelBtn = PropertyNode("cancelBtn");
+    okBtn = PropertyNode("okBtn");
     content = PropertyNode("content");
+    if (okBtn) okX = okBtn->localPosition.x;
 }
 
 void PopDialog::AddPopDialog(const std::string& text, std::function<void()> ok, std::function<void()> cancel) {
@@ -23,6 +25,8 @@ void PopDialog::AddPopDialog(const std::string& text, std::function<void()> ok, 
         cbCancel = std::move(cancel);
     }
     if (cancelBtn) cancelBtn->SetActive(hasCancel);
+    // Alone, the confirmation stands in the middle rather than beside an empty place.
+    if (okBtn) okBtn->localPosition.x = cancelBtn && cancelBtn->ActiveSelf() ? okX : 0;
 }
 
 void PopDialog::ButtonEvent(const std::string& name) {

@@ -22,6 +22,8 @@ public:
 
 private:
     platform::ui::Node* cancelBtn = nullptr;
+    platform::ui::Node* okBtn = nullptr;
+    float okX = 0;  // the confirmation's place beside "cancel"
     platform::ui::Node* content = nullptr;
     std::function<void()> cbOK;
     std::function<void()> cbCancel;

@@ -29,6 +29,8 @@ void WareHouseDialog::Awake() {
     TakeList(*this, "TextAdd", TextAdd);
     TakeList(*this, "TextAuto", TextAuto);
     TakeList(*this, "WareItems", WareItems);
+    for (size_t row = 0; row < WareHouse::ROW_COUNT; ++row)
+        if (WareItems[row]) mRowY[row] = WareItems[row]->localPosition.y;
     ButtonOk = PropertyNode("ButtonOk");
     mEmptyText = PropertyNode("mEmptyText");
     if (Node* animation = PropertyNode("mAnimation")) mAnimation = animation->GetBehaviour<platform::anim::SpriteAnimator>();
@@ -81,10 +83,14 @@ void WareHouseDialog::RefreshUI() {
     if (ButtonOk) ButtonOk->Hide();
     RefreshAddText();
     bool producing = false;
+    size_t place = 0;
     for (size_t row = 0; row < WareHouse::ROW_COUNT; ++row) {
         if (ButtonOk && Utils::FloatParseByString(LabelText(TextAdd[row])) > 0) ButtonOk->Show();
-        // Only producing resources have a visible row.
-        if (WareItems[row]) WareItems[row]->SetActive(mRates[row] > 0);
+        // Only producing resources have a visible row, one under the other without gaps.
+        if (WareItems[row]) {
+            WareItems[row]->SetActive(mRates[row] > 0);
+            if (mRates[row] > 0) WareItems[row]->localPosition.y = mRowY[place++];
+        }
         producing = producing || mRates[row] > 0;
     }
     if (mEmptyText) mEmptyText->SetActive(!producing);

@@ -47,6 +47,7 @@ private:
     std::array<platform::ui::Node*, WareHouse::ROW_COUNT> TextAdd{};
     std::array<platform::ui::Node*, WareHouse::ROW_COUNT> TextAuto{};
     std::array<platform::ui::Node*, WareHouse::ROW_COUNT> WareItems{};
+    std::array<float, WareHouse::ROW_COUNT> mRowY{};  // the rows' places, top to bottom
     platform::ui::Node* ButtonOk = nullptr;
     // The hint shown instead of the rows while nothing produces.
     platform::ui::Node* mEmptyText = nullptr;

@@ -154,17 +154,20 @@ def test_an_offer_that_cannot_open_leaves_the_spot_ready_for_the_next_tap(ctx):
 
 
 def overflowing_texts(game, where):
-    """Every shown text whose drawn picture leaves its box, or the area the clipping nodes above
-    it leave (one pixel of rounding allowed)."""
+    """Every shown text whose drawn picture leaves its box, the area the clipping nodes above it
+    leave, or (an element's name) its name plate; one pixel of rounding allowed."""
     def inside(inner, outer):
         return (inner[0] >= outer[0] - 1 and inner[1] >= outer[1] - 1 and
                 inner[0] + inner[2] <= outer[0] + outer[2] + 1 and inner[1] + inner[3] <= outer[1] + outer[3] + 1)
     found = []
-    for node in nodes(game):
+    shown = nodes(game)
+    plates = {n["path"][:-len("Plate")]: n["rect"] for n in shown if n["path"].endswith("/NamePlate")}
+    for node in shown:
         drawn = node.get("text_rect")
         if not node.get("text") or not drawn or drawn[2] <= 0:
             continue
-        for box, what in ((node["rect"], "box"), (node.get("clip"), "clip")):
+        # An element's name stands on its plate, not on the map's ground.
+        for box, what in ((node["rect"], "box"), (node.get("clip"), "clip"), (plates.get(node["path"]), "plate")):
             if box and not inside(drawn, box):
                 found.append("%s: %s %r leaves its %s: %r outside %r" % (where, node["path"], node["text"], what, drawn, box))
     return found

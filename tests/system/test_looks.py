@@ -1,6 +1,8 @@
 """The looks of the maps in the real binary: each map's ground and filler pieces (Csv/MapLook.csv)
 are repeated over the child map and its filler blocks, never one picture stretched, and a map
-that names no music plays its look's."""
+that names no music plays its look's; and no two pictures of the image table look alike."""
+import csv
+import itertools
 import os
 import subprocess
 
@@ -77,3 +79,24 @@ def test_the_main_city_has_its_own_look_and_music(ctx):
         assert ground["sprite"].endswith("look_city_ground.png"), ground
         blocks = [n for n in nodes if "/ChildMap_4/Block_" in n["path"] or "/ChildMap_4/Filler" in n["path"]]
         assert blocks and all(n["sprite"].endswith("look_city_filler.png") for n in blocks), blocks
+
+
+def thumbnail(path):
+    """The picture over white, shrunk to 16 x 16: RGB bytes."""
+    return subprocess.run(["convert", path, "-background", "white", "-flatten", "-resize", "16x16!", "-depth", "8", "rgb:-"],
+                          capture_output=True, check=True).stdout
+
+
+def test_no_two_pictures_of_the_image_table_look_alike(ctx):
+    # Two characters (or things) drawn alike are taken for one: every picture the content can
+    # name differs from every other by more than a change of expression or hair on the same figure.
+    game = os.path.join(ctx.source_dir, "assets", "Assets", "Game")
+    with open(os.path.join(game, "Csv", "ImageRes.csv"), encoding="utf-8-sig") as f:
+        names = sorted({row[3] for row in list(csv.reader(f))[2:]})
+    thumbs = {name: thumbnail(os.path.join(game, "Image", name + ".png")) for name in names}
+    alike = []
+    for a, b in itertools.combinations(names, 2):
+        difference = sum(abs(x - y) for x, y in zip(thumbs[a], thumbs[b])) / len(thumbs[a])
+        if difference < 3:
+            alike.append("%s and %s (%.1f)" % (a, b, difference))
+    assert not alike, alike

@@ -18,7 +18,8 @@ rounded() { # file w h radius fill stroke
 rounded "$UI/panel.png" 560 360 24 '#f3e2c0' '#7a5a33'
 rounded "$UI/button.png" 200 80 18 '#d9902f' '#6b3f12'
 rounded "$UI/button_blue.png" 200 80 18 '#3f7fc9' '#1d3d66'
-rounded "$UI/tip_bg.png" 560 80 20 '#000000b0' '#00000000'
+# Tips float over the map and the pages: dark enough that nothing under them shows through.
+rounded "$UI/tip_bg.png" 560 80 20 '#000000e0' '#f0c05a50'
 rounded "$UI/topbar.png" 720 200 0 '#3b2a1a' '#22170c'
 rounded "$UI/tabbar.png" 720 140 0 '#3b2a1a' '#22170c'
 rounded "$UI/tab_select.png" 130 120 16 '#f0c05a80' '#f0c05a'
@@ -26,8 +27,14 @@ rounded "$UI/tab_select.png" 130 120 16 '#f0c05a80' '#f0c05a'
 # vertical shading, so that no end cap or border is smeared by the stretch.
 convert -size 120x16 gradient:'#0c0c0c'-'#2e2e2e' $PNG "$UI/bar_bg.png"
 convert -size 120x16 gradient:'#8ee07e'-'#2d7a25' $PNG "$UI/bar_fill.png"
+# The switches: a knob at the right end when on, at the left when off.
+knob() { # file x
+  convert "$1" -fill white -stroke '#00000040' -strokewidth 2 -draw "circle $2,28 $2,47" $PNG "$1"
+}
 rounded "$UI/buttonOpen.png" 120 56 28 '#56c24a' '#2d7a25'
+knob "$UI/buttonOpen.png" 91
 rounded "$UI/btnClose.png" 120 56 28 '#8a8a8a' '#4a4a4a'
+knob "$UI/btnClose.png" 29
 convert -size 120x120 xc:none -fill none -stroke '#f0c05a' -strokewidth 12 -draw 'arc 10,10 110,110 0,290' $PNG "$UI/loading_circle.png"
 convert -size 720x1280 gradient:'#40577a'-'#1d2433' $PNG "$UI/loading_bg.png"
 # The map area: grass blocks on a grid (21 x 27 blocks of 32 pixels would not fit; this is art only).

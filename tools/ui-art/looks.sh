@@ -101,14 +101,15 @@ convert "$TMP/c.png" -fill none -stroke '#7d715f' -strokewidth 2 \
   -stroke none -fill '#7f8f5a' -draw "$(scatter 43 8 256 'R = 1.5 + a; '"$CIRCLE")" \
   $PNG "$UI/look_city_ground.png"
 # Inside the walls, the city's roofs seen from above: houses of 60 x 60 in staggered rows, each
-# a shade of grey (one in four temple red), with channels of tiles, a ridge and dark alleys between them.
+# a shade of grey (one in four temple red), with faint channels of tiles, a ridge and dark alleys
+# between them: quiet enough that the elements stand out over them.
 awk -v seed=51 'function rnd() { seed = (seed * 16807) % 2147483647; return seed / 2147483647 }
   function house(x, y, shade) {
     printf "-fill \"%s\" -draw \"rectangle %d,%d %d,%d\"\n", shade, x + 2, y + 2, x + 61, y + 61
-    printf "-fill \"#00000038\" -draw \""
-    for (i = 0; i < 10; i++) printf "rectangle %d,%d %d,%d ", x + 5 + i * 6, y + 4, x + 6 + i * 6, y + 59
-    printf "\"\n-fill \"#ffffff22\" -draw \""
-    for (i = 0; i < 10; i++) printf "rectangle %d,%d %d,%d ", x + 3 + i * 6, y + 4, x + 3 + i * 6, y + 59
+    printf "-fill \"#0000001c\" -draw \""
+    for (i = 0; i < 5; i++) printf "rectangle %d,%d %d,%d ", x + 7 + i * 12, y + 4, x + 9 + i * 12, y + 59
+    printf "\"\n-fill \"#ffffff12\" -draw \""
+    for (i = 0; i < 5; i++) printf "rectangle %d,%d %d,%d ", x + 5 + i * 12, y + 4, x + 5 + i * 12, y + 59
     printf "\"\n-fill \"#2b2f36\" -draw \"rectangle %d,%d %d,%d rectangle %d,%d %d,%d rectangle %d,%d %d,%d\"\n",
       x + 2, y + 29, x + 61, y + 34, x + 2, y + 2, x + 61, y + 4, x + 2, y + 59, x + 61, y + 61
   }

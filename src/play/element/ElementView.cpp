@@ -8,7 +8,7 @@
 
 namespace ElementView {
 namespace {
-constexpr float kPlatePadding = 8;  // the plate's edge beyond a long name, both sides together
+constexpr float kPlatePadding = 14;  // the plate beyond a long name, both ends together
 }
 
 void PinTop(platform::ui::Node* node, platform::ui::Vec2 viewSize, float inset) {
@@ -29,30 +29,29 @@ void SetBarShare(platform::ui::Node* bar, float viewWidth, float share) {
 void LayoutName(platform::ui::Node* view, platform::ui::Node* nameText, bool centred, float topUsed) {
     if (!view || !nameText) return;
     platform::ui::Node* plate = view->FindChild("NamePlate");
-    // Names are a few characters; let them run a little past a narrow view rather than be cut,
-    // but never past the child map's sides (where the map area clips them).
-    nameText->size.x = std::max(view->size.x + 24.0f, 96.0f);
+    // Names are a few characters; let them run a little past a narrow view rather than be cut.
+    const float longest = std::max(view->size.x + 24.0f, 96.0f);
+    // The name's box and its plate span the view, or the name with a margin for the plate's
+    // rounded ends when it is longer: one width and one centre, so the letters stand on the
+    // plate's middle and never on the map's ground.
+    float width = view->size.x;
+    if (const platform::ui::Text* label = nameText->GetText())
+        width = std::max(width, std::min(platform::ui::TextPictureSize(*label, 1).x + kPlatePadding, longest));
+    nameText->size.x = width;
+    if (plate) plate->size.x = width;
+    // A name wider than the view moves sideways to stay inside the child map (the view's
+    // parent), where the map area would clip it.
     float nameX = 0;
-    if (const platform::ui::Node* area = view->Parent(); area && area->size.x >= nameText->size.x) {
-        const float half = nameText->size.x * 0.5f, edge = area->size.x * 0.5f;
+    if (const platform::ui::Node* area = view->Parent(); area && area->size.x >= width) {
+        const float half = width * 0.5f, edge = area->size.x * 0.5f;
         nameX = std::clamp(0.0f, -edge - view->localPosition.x + half, edge - view->localPosition.x - half);
-    }
-    // The plate spans the view; under a name longer than the view it spans the name, so the
-    // letters never stand on the map's ground.
-    float plateX = 0;
-    if (plate) {
-        plate->size.x = view->size.x;
-        if (const platform::ui::Text* label = nameText->GetText()) {
-            const float named = std::min(platform::ui::TextPictureSize(*label, 1).x + kPlatePadding, nameText->size.x);
-            if (named > plate->size.x) plate->size.x = named, plateX = nameX;
-        }
     }
     if (centred) {
         nameText->localPosition = {nameX, 0};
-        if (plate) plate->localPosition = {plateX, 0};
+        if (plate) plate->localPosition = {nameX, 0};
         return;
     }
-    if (plate) plate->localPosition.x = plateX;
+    if (plate) plate->localPosition.x = nameX;
     nameText->localPosition.x = nameX;
     PinBottom(nameText, view->size, 2);
     PinBottom(plate, view->size, 2);

@@ -14,8 +14,9 @@ void PinBottom(platform::ui::Node* node, platform::ui::Vec2 viewSize, float inse
 // A bar of the view's width times share, its left end at the view's left edge.
 void SetBarShare(platform::ui::Node* bar, float viewWidth, float share);
 // The name label and its plate ("NamePlate", a sibling) at the bottom, or both in the middle
-// when the element centres its name; the plate spans the view, or a longer name. A name wider
-// than the view is moved sideways to stay inside the child map (the view's parent).
+// when the element centres its name; both span the view, or a longer name, on one centre. A name
+// wider than the view is moved sideways, with its plate, to stay inside the child map (the view's
+// parent).
 // The icon sits in the middle of the room the plate leaves below the top strip of topUsed pixels
 // (bars, time texts).
 void LayoutName(platform::ui::Node* view, platform::ui::Node* nameText, bool centred, float topUsed = 0);

@@ -15,6 +15,7 @@ void WidgetControllerBubble::Awake() {
     fDelayTime = StaticDataInterface::ConfigInfo().GetFloat("WIDGET_BUBBLE_DELAYTIME");
     if (mBubbleText && mBubbleNode) {
         mTextHeight = mBubbleText->size.y;
+        mTextWidth = mBubbleText->size.x;
         mMargin = mBubbleNode->size.y - mTextHeight;
     }
 }
@@ -38,7 +39,18 @@ void WidgetControllerBubble::ShowBubbleText(float position_x, float position_y, 
     platform::ui::Vec2 local = mBubbleNode->WorldToParentLocal({position_x, position_y});
     float grown = 0;
     if (mBubbleText && mBubbleText->GetText()) {
-        float needed = static_cast<float>(platform::ui::TextHeight(*mBubbleText->GetText(), static_cast<int>(mBubbleText->size.x)));
+        const platform::ui::Text& text = *mBubbleText->GetText();
+        const int widest = static_cast<int>(mTextWidth);
+        const int height = platform::ui::TextHeight(text, widest);
+        // Lines of even length: the narrowest width that takes no more lines than the widest,
+        // so that a last word does not stand alone on its line.
+        int narrow = widest / 2, wide = widest;
+        while (narrow < wide) {
+            const int middle = (narrow + wide) / 2;
+            if (platform::ui::TextHeight(text, middle) <= height) wide = middle; else narrow = middle + 1;
+        }
+        mBubbleText->size.x = static_cast<float>(wide);
+        float needed = static_cast<float>(height);
         grown = std::max(needed, mTextHeight) - mTextHeight;
         mBubbleText->size.y = mTextHeight + grown;
         mBubbleNode->size.y = mTextHeight + grown + mMargin;

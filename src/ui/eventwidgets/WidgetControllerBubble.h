@@ -29,6 +29,7 @@ private:
     platform::ui::Node* mBubbleNode = nullptr;
     // The template's heights: the text's, and the bubble's margin around it.
     float mTextHeight = 0;
+    float mTextWidth = 0;  // the widest the text is laid out
     float mMargin = 0;
     bool mHideBubbleTimer = false;
     float fDelayTime = 2;

@@ -34,9 +34,10 @@ void WidgetControllerCommitPropBranch::Awake() {
     std::vector<std::string> paths;
     Utils::ParseStrings(Property("slots"), paths, ';');
     for (const std::string& path : paths) {
-        if (platform::ui::Node* slot = root ? root->Find(path) : nullptr)
+        if (platform::ui::Node* slot = root ? root->Find(path) : nullptr) {
             mPropItemCtrls.push_back(slot);
-        else
+            mSlotX.push_back(slot->localPosition.x);
+        } else
             platform::LogWarning("道具格不存在：" + path);
     }
     mSlotProps.assign(mPropItemCtrls.size(), std::string());
@@ -58,13 +59,22 @@ bool WidgetControllerCommitPropBranch::OnButton(const std::string& parameter) {
 
 void WidgetControllerCommitPropBranch::ShowWidget(const std::vector<OptionItem>& optionList, Callback callback) {
     if (platform::ui::Node* node = GetNode()) node->Show();
-    std::vector<OptionItem> options = optionList;
+    // The leave option (the empty key) is the leave button's; the others take a slot each.
+    mCallback = std::move(callback);
+    mOptions.clear();
+    std::vector<OptionItem> options;
+    bool hasLeave = false;
+    for (const OptionItem& option : optionList) {
+        const std::string& key = MapText(option.optionKey);
+        mOptions[key] = option;
+        if (key.empty())
+            hasLeave = true;
+        else
+            options.push_back(option);
+    }
     std::stable_sort(options.begin(), options.end(), [](const OptionItem& a, const OptionItem& b) {
         return HeldCount(MapText(a.optionKey)) > HeldCount(MapText(b.optionKey));
     });
-    mCallback = std::move(callback);
-    mOptions.clear();
-    bool hasLeave = false;
     bool holdsAny = false;
     for (size_t i = 0; i < mPropItemCtrls.size(); ++i) {
         if (i >= options.size()) {
@@ -74,8 +84,6 @@ void WidgetControllerCommitPropBranch::ShowWidget(const std::vector<OptionItem>&
         const std::string& key = MapText(options[i].optionKey);
         int count = HeldCount(key);
         InitPropItem(i, key, count);
-        mOptions[key] = options[i];
-        hasLeave = hasLeave || key.empty();
         holdsAny = holdsAny || count > 0;
     }
     if (options.size() > mPropItemCtrls.size())
@@ -85,6 +93,15 @@ void WidgetControllerCommitPropBranch::ShowWidget(const std::vector<OptionItem>&
 }
 
 void WidgetControllerCommitPropBranch::FitLayout(size_t filled) {
+    // Slots fill row by row; a row is a run of slots on one height.
+    for (size_t first = 0; first < filled;) {
+        size_t end = first + 1;
+        while (end < mPropItemCtrls.size() && mPropItemCtrls[end]->localPosition.y == mPropItemCtrls[first]->localPosition.y) ++end;
+        const size_t shown = std::min(end, filled) - first, left = (end - first - shown) / 2;
+        const float shift = (end - first - shown) % 2 ? (mSlotX[first + 1] - mSlotX[first]) / 2 : 0;
+        for (size_t i = 0; i < shown; ++i) mPropItemCtrls[first + i]->localPosition.x = mSlotX[first + left + i] + shift;
+        first = end;
+    }
     if (!mBackground || filled == 0) return;
     // The lowest filled slot ends the slots (slots fill row by row).
     float bottom = mPropItemCtrls[0]->localPosition.y;
@@ -104,7 +121,7 @@ void WidgetControllerCommitPropBranch::InitPropItem(size_t slot, const std::stri
     node->Show();
     SetShown(node, "Select", false);
     const StaticData::Static_Prop_t* prop = propId.empty() ? nullptr : StaticDataInterface::PropInfo().GetData(propId);
-    // A key the prop table does not know (the leave option's empty key too) shows an empty slot.
+    // A key the prop table does not know shows an empty slot.
     mSlotProps[slot] = prop ? propId : std::string();
     SetShown(node, "Icon", prop != nullptr);
     SetShown(node, "Count", prop != nullptr);

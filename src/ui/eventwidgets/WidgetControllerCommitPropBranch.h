@@ -2,7 +2,7 @@
 // The prop-offering panel: the offered props, most held first, each in a slot with its icon,
 // name and count; the player taps one they hold to offer it. The leave button shows when the
 // content offers a way out (an option with an empty key), and also when the player holds none of
-// the offered props, since the panel could not be left otherwise.
+// the offered props, since the panel could not be left otherwise; the leave option has no slot.
 #include <functional>
 #include <map>
 #include <string>
@@ -36,11 +36,12 @@ private:
     void ClearPropItem(size_t slot);
     void SetSelect(size_t slot);
     void Answer(const OptionItem* option);
-    // The leave button goes under the last filled slot and the background ends below it; the
-    // background's top stays.
+    // The filled slots of each row stand in the row's middle; the leave button goes under the
+    // last filled slot and the background ends below it; the background's top stays.
     void FitLayout(size_t filled);
 
     std::vector<platform::ui::Node*> mPropItemCtrls;
+    std::vector<float> mSlotX;  // the slots' places in a full row
     std::vector<std::string> mSlotProps;
     std::map<std::string, OptionItem> mOptions;
     Callback mCallback;

@@ -215,14 +215,20 @@ TEST_F(DialogManagerTest, PopUpCallbacksAndCancelButton) {
     manager().AddPopDialog("是否回到主城？", nullptr, [&] { ++ok; });
     pop->ButtonEvent("ok");
     EXPECT_EQ(ok, 1);
-    // No actions: only "ok", which closes.
+    const Node* okButton = pop->GetNode()->Find("Panel/OkBtn");
+    ASSERT_NE(okButton, nullptr);
+    const float besideCancel = okButton->localPosition.x;
+    EXPECT_NE(besideCancel, 0);
+    // No actions: only "ok", in the middle, which closes.
     manager().AddPopDialog("随后续主线剧情开放", nullptr, nullptr);
     EXPECT_FALSE(pop->CancelButton()->ActiveSelf());
+    EXPECT_FLOAT_EQ(okButton->localPosition.x, 0);
     pop->ButtonEvent("ok");
     EXPECT_FALSE(pop->GetNode()->ActiveSelf());
     // Both: each button its own; a new pop-up overwrites the open one.
     manager().AddPopDialog("一", [&] { ok += 10; }, [&] { cancel += 1; });
     manager().AddPopDialog("二", [&] { ok += 100; }, [&] { cancel += 10; });
+    EXPECT_FLOAT_EQ(okButton->localPosition.x, besideCancel);
     pop->ButtonEvent("other");
     EXPECT_TRUE(pop->GetNode()->ActiveSelf());
     pop->ButtonEvent("cancel");

@@ -8,6 +8,7 @@
 #include "platform/DeviceClock.h"
 #include "platform/tween/TweenManager.h"
 #include "platform/ui/Offscreen.h"
+#include "platform/ui/TextLayout.h"
 #include "platform/ui/UiRoot.h"
 #include "player/UserModel.h"
 #include "shell/SchedulerManager.h"
@@ -176,6 +177,9 @@ TEST_F(EventWidgetsTest, OfferedPropsAreLaidOutMostHeldFirstAndOnlyAHeldOneIsOff
     EXPECT_EQ(std::vector<std::string>(commit.SlotProps().begin(), commit.SlotProps().begin() + 3),
               (std::vector<std::string>{"axe", "key", "pickaxe"}));
     EXPECT_FALSE(commit.Slots()[3]->ActiveSelf());
+    // Three of a row of four, in the row's middle.
+    EXPECT_FLOAT_EQ(commit.Slots()[0]->localPosition.x + commit.Slots()[2]->localPosition.x, 0);
+    EXPECT_FLOAT_EQ(commit.Slots()[1]->localPosition.x, 0);
     EXPECT_FALSE(commit.IsCloseShown());  // no leave option, and the player holds some of the props
     UiRoot::Press(*commit.Slots()[2]);    // pickaxe: none held
     EXPECT_TRUE(commit.IsShown());
@@ -196,6 +200,10 @@ TEST_F(EventWidgetsTest, ThePropPanelCanAlwaysBeLeft) {
     UserModel::GetInstance().props["axe"] = 1;
     layer->ShowCommitPropBranch(Options({"axe", ""}), remember);
     ASSERT_TRUE(commit.IsCloseShown());
+    // It is the leave button, not an empty slot beside the axe; the one slot stands in the middle.
+    EXPECT_TRUE(commit.Slots()[0]->ActiveSelf());
+    EXPECT_FALSE(commit.Slots()[1]->ActiveSelf());
+    EXPECT_FLOAT_EQ(commit.Slots()[0]->localPosition.x, 0);
     UiRoot::Press(*commit.CloseButton());
     EXPECT_EQ(answer, "option ''");
     // None of the props held and no leave option: leaving answers with nothing.
@@ -256,6 +264,8 @@ TEST_F(EventWidgetsTest, TheBubbleStaysOnScreenAndHidesAfterItsDelay) {
     WidgetControllerBubble& bubble = *layer->Bubble();
     Frame();
     float half = bubble.BubbleNode()->size.x / 2;
+    Node* text = bubble.BubbleNode()->Find("Text");
+    const int widest = static_cast<int>(text->size.x);
     struct Case {
         float x, expectedX;
     } cases[] = {{-340, half - 360}, {350, 360 - half}, {10, 10}};
@@ -271,6 +281,15 @@ TEST_F(EventWidgetsTest, TheBubbleStaysOnScreenAndHidesAfterItsDelay) {
     EXPECT_TRUE(bubble.IsShown());
     for (int i = 0; i < 40; ++i) Frame();
     EXPECT_FALSE(bubble.IsShown());
+
+    // Two lines of even length rather than a full line and a last word: the narrowest width of
+    // as many lines as the widest.
+    layer->ShowBubbleText(0, 0, "谢谢光临，十分钟后再来吧！", 35);
+    const int narrow = static_cast<int>(text->size.x), height = platform::ui::TextHeight(*text->GetText(), widest);
+    EXPECT_GT(height, platform::ui::TextHeight(*text->GetText(), 100000)) << "the fixture's text must take two lines";
+    EXPECT_EQ(platform::ui::TextHeight(*text->GetText(), narrow), height);
+    EXPECT_GT(platform::ui::TextHeight(*text->GetText(), narrow - 1), height);
+    EXPECT_LT(narrow, widest * 3 / 4);
 
     layer->ShowBubbleText(0, 0, "x", 35);
     layer->HideBubbleText();

@@ -368,6 +368,7 @@ protected:
 TEST_F(WareHouseTest, PendingIncomeFollowsRatesTimeAndCaps) {
     user().autoFood = 30;
     user().autoStone = 8;
+    user().autoGold = 10;
     user().lastGetWardHouseTime = Now() - 5400;
     auto* page = ShowWareHouse();
     ASSERT_NE(page, nullptr);
@@ -377,6 +378,8 @@ TEST_F(WareHouseTest, PendingIncomeFollowsRatesTimeAndCaps) {
     EXPECT_EQ(Row(1, "Auto"), "8/H");
     EXPECT_TRUE(panel->Find("Rows/Row0")->ActiveSelf());
     EXPECT_FALSE(panel->Find("Rows/Row2")->ActiveSelf());  // nothing produces wood
+    // The gold row follows the stone row in the place the wood row leaves.
+    EXPECT_FLOAT_EQ(panel->Find("Rows/Row4")->localPosition.y, panel->Find("Rows/Row2")->localPosition.y);
     EXPECT_TRUE(panel->Find("ButtonOk")->ActiveSelf());
     EXPECT_EQ(panel->FindChild("Anim")->GetBehaviour<platform::anim::SpriteAnimator>()->CurrentName(), "shengchan");
 }
