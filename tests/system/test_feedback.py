@@ -196,6 +196,29 @@ def test_every_text_fits_its_box_on_every_screen_and_child_map(ctx):
             problems += overflowing_texts(game, dialog + " " + str(parameters))
             game.send("ui_press", dialog=PREFAB + dialog, parameter="Cancel" if "AdOffer" in dialog else "Close")
             game.step(2)
+        # The event widgets: the village elder's talk and choice, the medic's offer, a bubble.
+        game.send("play_tap", element="n_elder")
+        game.step(40)
+        game.send("event_run", id="common_heal")
+        seen = set()
+        for _ in range(30):
+            widgets = game.state()["events"]["widgets"]
+            shown = [kind for kind in ("talk", "select", "commit_prop", "aside") if widgets[kind]["shown"]]
+            if not shown:
+                break
+            seen.add(shown[0])
+            problems += overflowing_texts(game, "event widget " + shown[0])
+            if shown[0] == "select":
+                game.send("event_pick", index=0)
+            elif shown[0] == "commit_prop":
+                game.send("event_leave")
+            else:
+                game.send("event_tap")
+            game.step(40)
+        assert seen == {"talk", "select", "commit_prop"}, seen
+        game.send("event_bubble", x=600, y=700, text="这口井的水很甜，走累了就来喝一口吧！")
+        game.step(2)
+        problems += overflowing_texts(game, "bubble")
         # Every child map of every map the content holds.
         maps_dir = os.path.join(ctx.source_dir, "assets", "Assets", "Game", "MapData")
         for map_id in sorted(f[:-4] for f in os.listdir(maps_dir) if f.endswith(".xml")):

@@ -173,7 +173,8 @@ framed "$TMP/water.png" "$UI/look_marsh_filler.png" \
   -draw "$(edge_marks 'printf "line %d,%d %d,%d ", P + 5, S ? 156 : 3, P + 7, S ? 150 : 9' \
                       'printf "line %d,%d %d,%d ", S ? 156 : 3, P + 9, S ? 150 : 9, P + 11')"
 
-# --- fortress: scorched ash with embers; the filler lava rock, basalt over glowing veins.
+# --- fortress: scorched ash with embers; the filler lava rock, basalt over glowing veins (dim
+# enough that the elements stand out over them).
 mottle "$TMP/f.png" 256 101 '#2a2220' '#4c3c33'
 convert "$TMP/f.png" \
   -fill none -stroke '#8a2e12' -strokewidth 2 -draw "$(scatter 102 9 256 'printf "polyline %.1f,%.1f %.1f,%.1f %.1f,%.1f ", X, Y, X + 7, Y + 6 * a, X + 14, Y - 4 * b')" \
@@ -181,7 +182,7 @@ convert "$TMP/f.png" \
   -stroke none -fill '#1c1615' -draw "$(scatter 103 18 256 'printf "ellipse %.1f,%.1f %.1f,%.1f 0,360 ", X, Y, 3 + a * 4, 2 + b * 3')" \
   -fill '#ffb347' -draw "$(scatter 104 16 256 'R = 1.2; '"$CIRCLE")" \
   $PNG "$UI/look_fortress_ground.png"
-noise "$TMP/lava.png" 128 111 3 '#b8320a' '#ffa43a'
+noise "$TMP/lava.png" 128 111 3 '#6e1e08' '#c0561c'
 convert "$TMP/lava.png" \
   -fill '#120e0e' -draw "$(scatter 112 24 128 'printf "ellipse %.1f,%.1f %.1f,%.1f 0,360 ", X + 2, Y + 3, 11 + a * 8, 9 + b * 6')" \
   -fill '#2e2626' -draw "$(scatter 112 24 128 'printf "ellipse %.1f,%.1f %.1f,%.1f 0,360 ", X, Y, 10 + a * 8, 8 + b * 6')" \
