@@ -16,12 +16,6 @@
 namespace platform {
 
 namespace {
-std::string ErrorText(zip_error_t* error) {
-    std::string text = zip_error_strerror(error);
-    zip_error_fini(error);
-    return text;
-}
-
 // 1980-01-01 00:00:00, the first moment a zip entry can carry: a fixed stamp keeps output stable.
 constexpr zip_uint16_t kDosTime = 0;
 constexpr zip_uint16_t kDosDate = (0 << 9) | (1 << 5) | 1;
@@ -40,111 +34,135 @@ void ZipArchive::PinLocalTimeZone() {
 std::unique_ptr<ZipArchive> ZipArchive::Open(ByteBuffer bytes, std::string& error) {
     std::unique_ptr<ZipArchive> archive(new ZipArchive());
     archive->mBytes = std::move(bytes);
-    zip_error_t zipError;
-    zip_error_init(&zipError);
-    zip_source_t* source = zip_source_buffer_create(archive->mBytes.Data(), archive->mBytes.Size(), 0, &zipError);
-    if (!source) {
-        error = ErrorText(&zipError);
-        return nullptr;
-    }
-    archive->mZip = zip_open_from_source(source, ZIP_RDONLY, &zipError);
-    if (!archive->mZip) {
-        zip_source_free(source);
-        error = ErrorText(&zipError);
-        return nullptr;
-    }
-    zip_error_fini(&zipError);
-    archive->IndexLocalHeaders();
+    if (!archive->ReadDirectory(error)) return nullptr;
     return archive;
 }
 
-void ZipArchive::IndexLocalHeaders() {
-    // The writer puts each entry's local header and data right after the one before, sizes in
-    // the header. Any other layout (a data descriptor, a gap, a bad signature) ends the index;
-    // the entries past it are read through libzip.
+bool ZipArchive::ReadDirectory(std::string& error) {
     const std::string_view bytes = mBytes.View();
-    const size_t size = bytes.size();
-    auto u16 = [bytes](size_t at) { return uint32_t{GetLittle<uint16_t>(bytes, at)}; };
+    auto u16 = [bytes](size_t at) { return GetLittle<uint16_t>(bytes, at); };
     auto u32 = [bytes](size_t at) { return GetLittle<uint32_t>(bytes, at); };
-    size_t at = 0;
-    while (at + 30 <= size && u32(at) == 0x04034b50u && !(u16(at + 6) & 0x8)) {
-        LocalEntry entry{at + 30, u16(at + 26), 0, u32(at + 18), static_cast<uint16_t>(u16(at + 8))};
-        entry.dataOffset = entry.nameOffset + entry.nameLength + u16(at + 28);
-        if (entry.dataOffset > size || entry.compressedSize > size - entry.dataOffset) break;
-        mLocal.push_back(entry);
-        at = entry.dataOffset + entry.compressedSize;
+    // The end record (22 bytes and a comment of at most 65,535) closes the archive; its comment
+    // must reach exactly to the end, so that a signature inside a comment is not taken for it.
+    constexpr size_t kEndSize = 22;
+    if (bytes.empty()) return true;  // what the writer gives for no entries
+    if (bytes.size() < kEndSize) {
+        error = "not a zip archive";
+        return false;
     }
+    size_t end = std::string_view::npos;
+    const size_t lowest = bytes.size() - kEndSize - std::min<size_t>(bytes.size() - kEndSize, 0xFFFF);
+    for (size_t at = bytes.size() - kEndSize + 1; at-- > lowest;) {
+        if (u32(at) == 0x06054b50u && at + kEndSize + u16(at + 20) == bytes.size()) {
+            end = at;
+            break;
+        }
+    }
+    if (end == std::string_view::npos) {
+        error = "not a zip archive";
+        return false;
+    }
+    const uint32_t count = u16(end + 10), directorySize = u32(end + 12), directoryOffset = u32(end + 16);
+    if (u16(end + 4) != 0 || u16(end + 6) != 0 || u16(end + 8) != count) {
+        error = "multi-disk zip archives are not supported";
+        return false;
+    }
+    if (count == 0xFFFF || directorySize == 0xFFFFFFFFu || directoryOffset == 0xFFFFFFFFu) {
+        error = "zip64 archives are not supported";
+        return false;
+    }
+    if (directoryOffset > end || directorySize > end - directoryOffset) {
+        error = "zip archive directory lies beyond the archive";
+        return false;
+    }
+    mDirectoryOffset = directoryOffset;
+    mEntries.reserve(count);
+    mByName.reserve(count);
+    const size_t directoryEnd = directoryOffset + directorySize;
+    size_t at = directoryOffset;
+    for (uint32_t i = 0; i < count; ++i) {
+        constexpr size_t kHeaderSize = 46;
+        if (directoryEnd - at < kHeaderSize || u32(at) != 0x02014b50u) {
+            error = "zip archive directory is damaged at entry " + std::to_string(i);
+            return false;
+        }
+        const size_t nameLength = u16(at + 28), variable = nameLength + u16(at + 30) + u16(at + 32);
+        if (directoryEnd - at - kHeaderSize < variable) {
+            error = "zip archive directory is damaged at entry " + std::to_string(i);
+            return false;
+        }
+        Entry entry{bytes.substr(at + kHeaderSize, nameLength), u32(at + 24), u32(at + 20), u32(at + 42), u32(at + 16), u16(at + 10),
+                    u16(at + 8)};
+        if (entry.size == 0xFFFFFFFFu || entry.compressedSize == 0xFFFFFFFFu || entry.localHeader == 0xFFFFFFFFu) {
+            error = "zip64 archives are not supported";
+            return false;
+        }
+        mByName.emplace(entry.name, mEntries.size());
+        mEntries.push_back(entry);
+        at += kHeaderSize + variable;
+    }
+    return true;
 }
 
-const unsigned char* ZipArchive::LocalData(size_t index, const std::string& name, uint64_t compressedSize, uint16_t method) const {
-    // Used only where the local header agrees with libzip's directory entry.
-    if (index >= mLocal.size()) return nullptr;
-    const LocalEntry& entry = mLocal[index];
-    if (entry.compressedSize != compressedSize || entry.method != method || entry.nameLength != name.size() ||
-        std::memcmp(mBytes.Data() + entry.nameOffset, name.data(), name.size()) != 0)
+const unsigned char* ZipArchive::EntryData(const Entry& entry, std::string& error) const {
+    const std::string_view bytes = mBytes.View();
+    constexpr size_t kLocalSize = 30;
+    size_t at = static_cast<size_t>(entry.localHeader);
+    if (entry.localHeader > mDirectoryOffset || mDirectoryOffset - entry.localHeader < kLocalSize || GetLittle<uint32_t>(bytes, at) != 0x04034b50u) {
+        error = "cannot open " + std::string(entry.name) + ": no local header";
         return nullptr;
-    return mBytes.Data() + entry.dataOffset;
+    }
+    size_t lengths = static_cast<size_t>(entry.localHeader) + 26;
+    const uint64_t data = entry.localHeader + kLocalSize + GetLittle<uint16_t>(bytes, lengths) + GetLittle<uint16_t>(bytes, lengths);
+    if (data > mDirectoryOffset || entry.compressedSize > mDirectoryOffset - data) {
+        error = "cannot read " + std::string(entry.name) + ": Premature end of file";
+        return nullptr;
+    }
+    return mBytes.Data() + data;
 }
 
 ZipArchive::~ZipArchive() {
-    if (mZip) zip_discard(mZip);
     if (mInflater) libdeflate_free_decompressor(mInflater);
 }
 
-bool ZipArchive::Contains(const std::string& name) const { return zip_name_locate(mZip, name.c_str(), ZIP_FL_ENC_GUESS) >= 0; }
+bool ZipArchive::Contains(const std::string& name) const { return mByName.count(name) != 0; }
 
 std::optional<std::string> ZipArchive::Read(const std::string& name, std::string& error) const {
-    zip_int64_t index = zip_name_locate(mZip, name.c_str(), ZIP_FL_ENC_GUESS);
-    if (index < 0) {
+    auto found = mByName.find(name);
+    if (found == mByName.end()) {
         error = "no entry " + name;
         return std::nullopt;
     }
-    zip_stat_t stat;
-    zip_stat_init(&stat);
-    if (zip_stat_index(mZip, static_cast<zip_uint64_t>(index), 0, &stat) != 0 || !(stat.valid & ZIP_STAT_SIZE)) {
-        error = std::string("cannot stat ") + name + ": " + zip_strerror(mZip);
+    const Entry& entry = mEntries[found->second];
+    const bool stored = entry.method == 0, deflated = entry.method == 8;
+    if (!stored && !deflated) {
+        error = std::string("cannot open ") + name + ": unsupported compression";
         return std::nullopt;
     }
-    const bool stored = stat.comp_method == ZIP_CM_STORE, deflated = stat.comp_method == ZIP_CM_DEFLATE;
-    const zip_uint64_t needed = ZIP_STAT_COMP_METHOD | ZIP_STAT_COMP_SIZE | ZIP_STAT_CRC;
-    if ((!stored && !deflated) || (stat.valid & needed) != needed) {
-        error = std::string("cannot open ") + name + ": unsupported compression";
+    if (entry.flags & 0x1) {
+        error = std::string("cannot open ") + name + ": encrypted entry";
         return std::nullopt;
     }
     // The declared size comes from the file itself: a damaged entry may claim more than the
     // archive could hold (deflate expands at most about 1,032 times), more than any asset is, or
     // than memory allows.
     std::string out;
-    const zip_uint64_t limit = std::min<zip_uint64_t>(static_cast<zip_uint64_t>(mBytes.Size()) * kMaxExpansion + 1024, kMaxEntryBytes);
+    const uint64_t limit = std::min<uint64_t>(static_cast<uint64_t>(mBytes.Size()) * kMaxExpansion + 1024, kMaxEntryBytes);
     try {
-        if (stat.size > limit || stat.comp_size > mBytes.Size()) throw std::length_error("beyond the archive");
-        out.resize(stat.size);
+        if (entry.size > limit || entry.compressedSize > mBytes.Size()) throw std::length_error("beyond the archive");
+        out.resize(entry.size);
     } catch (const std::exception&) {
-        error = "damaged entry " + name + ": claims " + std::to_string(stat.size) + " bytes";
+        error = "damaged entry " + name + ": claims " + std::to_string(entry.size) + " bytes";
         return std::nullopt;
     }
-    // The entry's bytes as they are in the archive: in place when the local headers lead to
-    // them, else read through libzip.
-    const unsigned char* raw = LocalData(static_cast<size_t>(index), name, stat.comp_size, stat.comp_method);
-    if (!raw) {
-        zip_file_t* file = zip_fopen_index(mZip, static_cast<zip_uint64_t>(index), ZIP_FL_COMPRESSED);
-        if (!file) {
-            error = std::string("cannot open ") + name + ": " + zip_strerror(mZip);
-            return std::nullopt;
-        }
-        mCompressed.resize(stat.comp_size);
-        zip_int64_t got = stat.comp_size == 0 ? 0 : zip_fread(file, mCompressed.data(), stat.comp_size);
-        bool ok = got == static_cast<zip_int64_t>(stat.comp_size);
-        if (!ok) error = std::string("cannot read ") + name + ": " + zip_file_strerror(file);
-        zip_fclose(file);
-        if (!ok) return std::nullopt;
-        raw = reinterpret_cast<const unsigned char*>(mCompressed.data());
-    }
-    if (stored) std::memcpy(out.data(), raw, std::min<zip_uint64_t>(stat.comp_size, stat.size));
-    if (stored && stat.comp_size != stat.size) {
+    const unsigned char* raw = EntryData(entry, error);
+    if (!raw) return std::nullopt;
+    if (stored) std::memcpy(out.data(), raw, std::min(entry.compressedSize, entry.size));
+    if (stored && entry.compressedSize != entry.size) {
         // Nothing may follow the declared bytes: an entry that holds more is damaged.
-        error = stat.comp_size > stat.size ? "damaged entry " + name + ": holds more than the " + std::to_string(stat.size) + " bytes it claims"
-                                           : std::string("cannot read ") + name + ": Premature end of file";
+        error = entry.compressedSize > entry.size
+                    ? "damaged entry " + name + ": holds more than the " + std::to_string(entry.size) + " bytes it claims"
+                    : std::string("cannot read ") + name + ": Premature end of file";
         return std::nullopt;
     }
     if (deflated) {
@@ -154,9 +172,9 @@ std::optional<std::string> ZipArchive::Read(const std::string& name, std::string
             return std::nullopt;
         }
         size_t inflated = 0;
-        libdeflate_result result = libdeflate_deflate_decompress(mInflater, raw, stat.comp_size, out.data(), out.size(), &inflated);
+        libdeflate_result result = libdeflate_deflate_decompress(mInflater, raw, entry.compressedSize, out.data(), out.size(), &inflated);
         if (result == LIBDEFLATE_INSUFFICIENT_SPACE) {
-            error = "damaged entry " + name + ": holds more than the " + std::to_string(stat.size) + " bytes it claims";
+            error = "damaged entry " + name + ": holds more than the " + std::to_string(entry.size) + " bytes it claims";
             return std::nullopt;
         }
         if (result != LIBDEFLATE_SUCCESS || inflated != out.size()) {
@@ -164,7 +182,7 @@ std::optional<std::string> ZipArchive::Read(const std::string& name, std::string
             return std::nullopt;
         }
     }
-    if (Crc32(out) != stat.crc) {
+    if (Crc32(out) != entry.crc) {
         error = "damaged entry " + name;
         return std::nullopt;
     }
@@ -173,11 +191,8 @@ std::optional<std::string> ZipArchive::Read(const std::string& name, std::string
 
 std::vector<std::string> ZipArchive::Names() const {
     std::vector<std::string> names;
-    zip_int64_t count = zip_get_num_entries(mZip, 0);
-    for (zip_int64_t i = 0; i < count; ++i) {
-        const char* name = zip_get_name(mZip, static_cast<zip_uint64_t>(i), ZIP_FL_ENC_GUESS);
-        if (name) names.emplace_back(name);
-    }
+    names.reserve(mEntries.size());
+    for (const Entry& entry : mEntries) names.emplace_back(entry.name);
     return names;
 }
 

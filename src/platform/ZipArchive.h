@@ -1,13 +1,15 @@
 #pragma once
-// Zip archives held in memory: the container format of the asset bundles. libzip reads the
-// directory straight from a byte buffer and writes archives in memory without time stamps, so the
-// same entries always give the same bytes. Entries are inflated and checked with libdeflate, whose
+// Zip archives held in memory: the container format of the asset bundles. The central directory
+// is read here straight from the byte buffer (one pass, entries found by name through a hash of
+// views into the buffer); libzip writes archives in memory without time stamps, so the same
+// entries always give the same bytes. Entries are inflated and checked with libdeflate, whose
 // inflate and CRC-32 measured several times zlib's on the game's bundles (docs/benchmarks.md).
 #include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/ByteBuffer.h"
@@ -23,10 +25,8 @@ public:
     // Takes the bytes (they must outlive the archive, so it owns them). Returns nullptr and sets
     // error when the bytes are no zip archive.
     static std::unique_ptr<ZipArchive> Open(ByteBuffer bytes, std::string& error);
-    // Opening an archive turns each entry's time into calendar time with mktime, which reads
-    // the zone file again at every call while TZ is unset (a quarter of the time of opening the
-    // bundles); TZ naming that same file lets it be read once. Call before any thread starts: it
-    // sets the environment.
+    // mktime and localtime read the zone file again at every call while TZ is unset; TZ naming
+    // that same file lets it be read once. Call before any thread starts: it sets the environment.
     static void PinLocalTimeZone();
     ~ZipArchive();
     ZipArchive(const ZipArchive&) = delete;
@@ -44,23 +44,27 @@ public:
 
 private:
     ZipArchive() = default;
-    // Where the entries' data lie in the buffer, from their local headers.
-    struct LocalEntry {
-        size_t nameOffset;
-        size_t nameLength;
-        size_t dataOffset;
+    // An entry as the central directory describes it.
+    struct Entry {
+        std::string_view name;  // in the buffer
+        uint64_t size;
         uint64_t compressedSize;
+        uint64_t localHeader;  // offset of the entry's local header
+        uint32_t crc;
         uint16_t method;
+        uint16_t flags;
     };
-    void IndexLocalHeaders();
-    // The entry's compressed bytes in the buffer, or nullptr when the local headers do not say.
-    const unsigned char* LocalData(size_t index, const std::string& name, uint64_t compressedSize, uint16_t method) const;
+    // Reads the end record and the central directory; false (and error) when they are not sound.
+    bool ReadDirectory(std::string& error);
+    // The entry's compressed bytes in the buffer, past its local header; nullptr (and error)
+    // when the local header is missing or the bytes would run past the directory.
+    const unsigned char* EntryData(const Entry& entry, std::string& error) const;
 
     ByteBuffer mBytes;
-    std::vector<LocalEntry> mLocal;
-    zip* mZip = nullptr;
+    std::vector<Entry> mEntries;  // in directory order
+    std::unordered_map<std::string_view, size_t> mByName;  // the first entry of each name
+    uint64_t mDirectoryOffset = 0;  // entries' data end before the directory
     mutable libdeflate_decompressor* mInflater = nullptr;  // made at the first deflated entry
-    mutable std::string mCompressed;                       // an entry's bytes read through libzip, reused
 };
 
 class ZipWriter {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <ctime>
+#include <functional>
 #include <optional>
 
 #include "platform/Crypto.h"
@@ -157,6 +158,91 @@ TEST(ZipArchive, EntryInflatingBeyondItsDeclaredSizeIsRefused) {
     ASSERT_TRUE(archive) << error;
     EXPECT_FALSE(archive->Read("a.txt", error).has_value());
     EXPECT_NE(error.find("damaged entry a.txt"), std::string::npos) << error;
+}
+
+}  // namespace
+
+namespace {
+
+void Put(std::string& zip, size_t at, uint32_t value, int bytes) {
+    for (int i = 0; i < bytes; ++i) zip[at + static_cast<size_t>(i)] = static_cast<char>((value >> (8 * i)) & 0xFF);
+}
+
+// Damage to the directory or to a local header is refused with a reason, never read past the
+// bytes; what is refused at opening and what only when the entry is read.
+TEST(ZipArchive, DamagedDirectoriesAreRefused) {
+    const std::string good = Build({{"a.txt", "hello world hello world"}, {"b.png", "picture"}});
+    const size_t end = good.rfind(std::string("PK\x05\x06", 4));
+    const size_t central = good.find(std::string("PK\x01\x02", 4));
+    const size_t local = good.find(std::string("PK\x03\x04", 4));
+    ASSERT_NE(end, std::string::npos);
+    ASSERT_NE(central, std::string::npos);
+    struct Case {
+        const char* what;
+        std::function<void(std::string&)> damage;
+        bool opens;  // refused only when a.txt is read
+    };
+    const std::vector<Case> cases{
+        {"no end record", [](std::string& z) { z.resize(z.size() - 1); }, false},
+        {"comment longer than the bytes", [&](std::string& z) { Put(z, end + 20, 5, 2); }, false},
+        {"directory beyond the archive", [&](std::string& z) { Put(z, end + 16, static_cast<uint32_t>(z.size()), 4); }, false},
+        {"directory larger than the archive", [&](std::string& z) { Put(z, end + 12, 0xFFFFFFF0u, 4); }, false},
+        {"more entries than the directory holds", [&](std::string& z) { Put(z, end + 8, 3, 2), Put(z, end + 10, 3, 2); }, false},
+        {"entries on another disk", [&](std::string& z) { Put(z, end + 4, 1, 2); }, false},
+        {"zip64 marker", [&](std::string& z) { Put(z, end + 16, 0xFFFFFFFFu, 4); }, false},
+        {"directory entry without its signature", [&](std::string& z) { z[central] = 'X'; }, false},
+        {"name running past the directory", [&](std::string& z) { Put(z, central + 28, 0xFFFF, 2); }, false},
+        {"local header beyond the data", [&](std::string& z) { Put(z, central + 42, static_cast<uint32_t>(central), 4); }, true},
+        {"local header without its signature", [&](std::string& z) { z[local] = 'X'; }, true},
+        {"local name running into the directory", [&](std::string& z) { Put(z, local + 26, 0xFFFF, 2); }, true},
+        {"data running into the directory", [&](std::string& z) { Put(z, central + 20, static_cast<uint32_t>(central), 4); }, true},
+        {"encrypted entry", [&](std::string& z) { Put(z, central + 8, 1, 2); }, true},
+        {"unknown method", [&](std::string& z) { Put(z, central + 10, 12, 2); }, true},
+    };
+    for (const Case& c : cases) {
+        std::string zip = good;
+        c.damage(zip);
+        std::string error;
+        auto archive = platform::ZipArchive::Open(Buffer(zip), error);
+        if (!c.opens) {
+            EXPECT_FALSE(archive) << c.what;
+            EXPECT_FALSE(error.empty()) << c.what;
+            continue;
+        }
+        ASSERT_TRUE(archive) << c.what << ": " << error;
+        EXPECT_FALSE(archive->Read("a.txt", error).has_value()) << c.what;
+        EXPECT_NE(error.find("a.txt"), std::string::npos) << c.what << ": " << error;
+    }
+    // Every cut of the archive is refused or reads nothing wrong.
+    for (size_t cut = 0; cut < good.size(); ++cut) {
+        std::string error;
+        auto archive = platform::ZipArchive::Open(Buffer(good.substr(0, cut)), error);
+        if (cut == 0) {
+            ASSERT_TRUE(archive);  // the writer's form of no entries
+            EXPECT_TRUE(archive->Names().empty());
+        } else {
+            EXPECT_FALSE(archive) << cut;
+        }
+    }
+}
+
+// A comment after the end record, and a first entry of a name standing for both.
+TEST(ZipArchive, CommentsAndRepeatedNames) {
+    std::string zip = Build({{"a.txt", "first"}, {"b.txt", "second"}});
+    const size_t end = zip.rfind(std::string("PK\x05\x06", 4));
+    std::string commented = zip + "a comment PK\x05\x06 that holds a signature";
+    Put(commented, end + 20, static_cast<uint32_t>(commented.size() - zip.size()), 2);
+    std::string error;
+    auto archive = platform::ZipArchive::Open(Buffer(commented), error);
+    ASSERT_TRUE(archive) << error;
+    EXPECT_EQ(archive->Read("b.txt", error).value_or(""), "second") << error;
+
+    const size_t second = zip.find(std::string("PK\x01\x02", 4), zip.find(std::string("PK\x01\x02", 4)) + 4);
+    zip[second + 46] = 'a';  // the second entry's name becomes a.txt
+    archive = platform::ZipArchive::Open(Buffer(zip), error);
+    ASSERT_TRUE(archive) << error;
+    EXPECT_EQ(archive->Names(), (std::vector<std::string>{"a.txt", "a.txt"}));
+    EXPECT_EQ(archive->Read("a.txt", error).value_or(""), "first") << error;
 }
 
 }  // namespace
