@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "data/GameCommonFunction.h"
 #include "data/StaticDataInterface.h"
 #include "platform/ui/Node.h"
 #include "play/BuffController.h"
@@ -79,7 +78,7 @@ void MapBuffs::Add(const std::string& buffId) {
         if (BuffController* created = Create(*row); created && row->continueTime > 0) created->UpdateContinueTime(row->continueTime);
         user.AddBuff(buffId, now);
     }
-    mTell("获得" + GameCommonFunction::GetText(row->name) + "状态");
+    mTell("获得" + row->name + "状态");
 }
 
 void MapBuffs::Remove(const std::string& buffId) {

@@ -181,8 +181,12 @@ int64_t WholeSecondsLeft(float seconds) {
 }
 
 std::string FormatSecondsLeft(float seconds) {
-    auto s = static_cast<long long>(WholeSecondsLeft(seconds));
-    if (s == 0) return {};
+    const int64_t s = WholeSecondsLeft(seconds);
+    return s > 0 ? FormatWholeSeconds(s) : std::string();
+}
+
+std::string FormatWholeSeconds(int64_t seconds) {
+    auto s = static_cast<long long>(std::max<int64_t>(seconds, 0));
     char text[64];
     if (s < 60) std::snprintf(text, sizeof text, "%02lld秒", s);
     else if (s < 3600) std::snprintf(text, sizeof text, "%02lld分%02lld秒", s / 60, s % 60);

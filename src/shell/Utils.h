@@ -39,8 +39,10 @@ std::string GetTime(int32_t t);
 // The whole seconds left of a cool-down as shown, rounded up (its last second counts as one);
 // 0 when none is left.
 int64_t WholeSecondsLeft(float seconds);
-// The time left of a cool-down as the map shows it: "09秒", "01分05秒", "01时02分05秒", in
-// WholeSecondsLeft (the last second reads "01秒", not "00秒"); empty when none is left.
+// Whole seconds as the map shows a time left: "09秒", "01分05秒", "01时02分05秒" (below 0 as 0).
+std::string FormatWholeSeconds(int64_t seconds);
+// The time left of a cool-down in WholeSecondsLeft (the last second reads "01秒", not "00秒");
+// empty when none is left.
 std::string FormatSecondsLeft(float seconds);
 
 DateTime StampToUtcDateTime(int64_t timeStamp);

@@ -204,7 +204,7 @@ class Tour:
                     self.game.send("play_move_child_map", child_map=child, send=True)
                 self.game.step(5)
                 self.settle()
-                self.read_narration("%s_%s_narration" % (map_id, child))
+                self.read_narration("%s_%s_narration" % (map_id, self.state()["play"]["child_map"]))
                 play = self.state()["play"]
                 if children is None:
                     children = [c["id"] for c in play["child_maps"] if c["id"] != play["child_map"]]

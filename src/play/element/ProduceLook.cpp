@@ -1,5 +1,6 @@
 #include "play/element/ProduceLook.h"
 
+#include <algorithm>
 #include <cstdint>
 
 #include "data/StaticDataInterface.h"
@@ -36,7 +37,10 @@ ProduceLook ProduceLook::For(ProduceState state, const ElementDataProduce& data)
 
 std::string ProduceLook::Text(ProduceState state, float coolDown) {
     switch (state) {
-        case ProduceState::PRODUCING: return Utils::FormatSecondsLeft(coolDown);
+        // The producer's clock truncates: its last second reads "00秒".
+        case ProduceState::PRODUCING:
+            return coolDown == 0 ? std::string()
+                                 : Utils::FormatWholeSeconds(static_cast<int64_t>(std::clamp(coolDown, 0.0f, 1e15f)));
         case ProduceState::PRODUCED: return "点击收取";
         case ProduceState::IDLE: break;
     }

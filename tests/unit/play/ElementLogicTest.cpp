@@ -17,6 +17,7 @@ TEST(ProduceLookState, FollowsCoolDownAndCollection) {
     runtime.mCoolDownEndClicked(false);
     EXPECT_EQ(ProduceLook::StateOf(runtime), ProduceState::PRODUCING);
     EXPECT_EQ(ProduceLook::Text(ProduceState::PRODUCING, 30), "30秒");
+    EXPECT_EQ(ProduceLook::Text(ProduceState::PRODUCING, 0.5f), "00秒");  // its last second, truncated
     runtime.mCoolDown(0);
     EXPECT_EQ(ProduceLook::StateOf(runtime), ProduceState::PRODUCED);
     EXPECT_EQ(ProduceLook::Text(ProduceState::PRODUCED, 0), "点击收取");

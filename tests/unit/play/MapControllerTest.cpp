@@ -508,20 +508,6 @@ TEST_F(MapControllerTest, RewardIconsAndPooledTouchEffects) {
     EXPECT_EQ(map.Feedback().PlayingCount(), 0u) << "another work name plays the mining effect and ends";
 }
 
-// The gain tip names the buff as the badge does: translated, like the tips of events.
-TEST_F(MapControllerTest, TheBuffGainTipNamesTheBuffInTheLanguageShown) {
-    env.dir.Write("content/Assets/Game/Csv/texts.csv",
-                  CsvText({"TID,ZH,TW,JP,VN,EN", "编号,中文,繁体,日文,越南文,英文", "T1,勇气,勇氣,勇気,Dũng khí,Courage"}));
-    ASSERT_TRUE(StaticDataInterface::TextInfo().Load());
-    MapController& map = Start();
-    StaticDataInterface::TextInfo().SetLanguage("EN");
-    map.AddBuff("courage");
-    StaticDataInterface::TextInfo().SetLanguage("ZH");
-    StaticDataInterface::TextInfo().Clear();
-    EXPECT_EQ(State(map)["tips"].back()["text"], "获得Courage状态");
-    EXPECT_EQ(State(map)["buffs"][0]["name"], "Courage");
-}
-
 TEST_F(MapControllerTest, TipsByTypeAndTheHurtFlash) {
     testsupport::LogCapture log;
     MapController& map = Start();

@@ -83,6 +83,8 @@ TEST(UtilsTime, SecondsLeftAreWholeSecondsRoundedUpInTheLargestUnitsNeeded) {
     for (const Case& c : cases) EXPECT_EQ(Utils::FormatSecondsLeft(c.seconds), c.expected) << c.seconds;
     for (auto [seconds, whole] : {std::pair{0.0f, 0}, {-3.0f, 0}, {NAN, 0}, {0.01f, 1}, {59.99f, 60}, {60.0f, 60}})
         EXPECT_EQ(Utils::WholeSecondsLeft(seconds), whole) << seconds;
+    EXPECT_EQ(Utils::FormatWholeSeconds(0), "00秒");
+    EXPECT_EQ(Utils::FormatWholeSeconds(-5), "00秒");
 }
 
 TEST(UtilsTime, DateTimeFormatting) {
