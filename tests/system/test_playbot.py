@@ -1,5 +1,5 @@
 """The play bot plays a fresh game from the first frame with only a player's taps, answers and
-waits (tests/system/playbot.py), and prints what it took: frames, taps, game time spent waiting,
+waits (tools/play/playbot.py), and prints what it took: frames, taps, game time spent waiting,
 an estimate of a human's play time and the numbers it had at each region's boss.
 
 When the content has its ending (the texts table holds the goal rows "GOAL_<n>" and the final region

@@ -39,8 +39,9 @@ std::string ProduceLook::Text(ProduceState state, float coolDown) {
     switch (state) {
         // The producer's clock truncates: its last second reads "00秒".
         case ProduceState::PRODUCING:
-            return coolDown == 0 ? std::string()
-                                 : Utils::FormatWholeSeconds(static_cast<int64_t>(std::clamp(coolDown, 0.0f, 1e15f)));
+            if (coolDown == 0) return "";
+            // Within what the conversion holds; a value that is no number reads as nothing left.
+            return Utils::FormatWholeSeconds(coolDown > 0 ? static_cast<int64_t>(std::min(coolDown, 1e15f)) : 0);
         case ProduceState::PRODUCED: return "点击收取";
         case ProduceState::IDLE: break;
     }

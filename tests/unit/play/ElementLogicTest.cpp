@@ -1,5 +1,7 @@
 // The small rules of the element kinds that need no view: producer looks and time texts,
 // where a passage leads, and the turn of bubble texts.
+#include <limits>
+
 #include <gtest/gtest.h>
 
 #include "map/ElementRuntimeDataBase.h"
@@ -18,6 +20,7 @@ TEST(ProduceLookState, FollowsCoolDownAndCollection) {
     EXPECT_EQ(ProduceLook::StateOf(runtime), ProduceState::PRODUCING);
     EXPECT_EQ(ProduceLook::Text(ProduceState::PRODUCING, 30), "30秒");
     EXPECT_EQ(ProduceLook::Text(ProduceState::PRODUCING, 0.5f), "00秒");  // its last second, truncated
+    EXPECT_EQ(ProduceLook::Text(ProduceState::PRODUCING, std::numeric_limits<float>::quiet_NaN()), "00秒");
     runtime.mCoolDown(0);
     EXPECT_EQ(ProduceLook::StateOf(runtime), ProduceState::PRODUCED);
     EXPECT_EQ(ProduceLook::Text(ProduceState::PRODUCED, 0), "点击收取");
