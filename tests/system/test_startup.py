@@ -44,17 +44,10 @@ def run_to_main_scene(game, max_frames=2000, min_seconds=30):
 def past_the_opening(game, max_frames=3000):
     """A new game opens with the village's narration; taps each page away once it is fully shown,
     as a player does, and returns the pages read."""
-    pages = []
-    for _ in range(max_frames // 10):
-        widgets = game.state()["events"]["widgets"]
-        aside = widgets and widgets["aside"]
-        if not (aside and aside["shown"]):
-            return pages
-        if aside["complete"]:
-            pages.append(aside["text"])
-            game.send("event_tap")
-        game.step(10)
-    raise AssertionError("the opening narration does not end")
+    pages = game.read_narration(max_frames)
+    if pages is None:
+        raise AssertionError("the opening narration does not end")
+    return pages
 
 
 def check_sequence(seen):

@@ -72,16 +72,12 @@ class Tour:
 
     def read_narration(self, name):
         """Photographs a shown narration once, then taps its pages away."""
-        for page in range(100):
-            aside = self.state()["events"]["widgets"]["aside"]
-            if not aside["shown"]:
-                return
-            if aside["complete"]:
-                if page == 0 or name:
-                    self.shot(name, frames=0)
-                    name = None
-                self.game.send("event_tap")
-            self.game.step(10)
+        shots = len(self.shots)
+
+        def first_page(_):
+            if len(self.shots) == shots:  # nothing photographed since the narration began
+                self.shot(name, frames=0)
+        self.game.read_narration(1000, on_page=first_page)
 
     def talk_through(self, name):
         """Photographs the talk, the choice and the offering an event shows, answering each."""

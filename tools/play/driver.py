@@ -92,6 +92,24 @@ class Game:
     def state(self):
         return self.send("state")["state"]
 
+    def read_narration(self, max_frames=3000, on_page=None):
+        """Taps each page of a shown narration away once it is fully shown, as a player does;
+        on_page(text) runs before each tap. Returns the pages read, or None when the narration
+        still stands after max_frames."""
+        pages = []
+        for _ in range(max_frames // 10):
+            widgets = self.state()["events"]["widgets"]
+            aside = widgets and widgets["aside"]
+            if not (aside and aside["shown"]):
+                return pages
+            if aside["complete"]:
+                if on_page:
+                    on_page(aside["text"])
+                pages.append(aside["text"])
+                self.send("event_tap")
+            self.step(10)
+        return None
+
     def settle(self):
         """Frames until the map stands still and its curtain is open: a move has arrived."""
         self.step(600, until=("play.moving", False))
