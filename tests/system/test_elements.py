@@ -70,18 +70,8 @@ class Play:
         self.state()
         return text in self.texts() or "bubble: " + text in self.log
 
-    def settle(self):
-        self.game.step(600, until=("play.moving", False))
-        self.game.step(600, until=("play.curtain.shown", False))
-        self.game.step(5)
-
     def go(self, child_map, map_id=None):
-        if map_id:
-            self.game.send("play_move_map", map=map_id, child_map=child_map)
-        else:
-            self.game.send("play_move_child_map", child_map=child_map, send=True)
-        self.game.step(5)
-        self.settle()
+        self.game.move(child_map, map_id)
         past_the_opening(self.game)  # a first visit's narration is read away
         assert self.state()["play"]["child_map"] == child_map
 
@@ -152,7 +142,7 @@ def test_passage_refuses_while_a_monster_stands_and_opens_once_all_fall(ctx):
         play.game.step(3)
         assert play.element("mv_forest_west")["refuses"] is False
         play.tap("mv_forest_west")
-        play.settle()
+        play.game.settle()
         assert play.state()["play"]["child_map"] == "1"
     finally:
         play.quit()

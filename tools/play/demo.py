@@ -83,11 +83,6 @@ class Tour:
                 self.game.send("event_tap")
             self.game.step(10)
 
-    def settle(self):
-        self.game.step(600, until=("play.moving", False))
-        self.game.step(600, until=("play.curtain.shown", False))
-        self.game.step(5)
-
     def talk_through(self, name):
         """Photographs the talk, the choice and the offering an event shows, answering each."""
         seen = set()
@@ -197,13 +192,10 @@ class Tour:
                 return
             children = None
             while children is None or children:
-                child = children.pop(0) if children else "1"
                 if children is None:
-                    self.game.send("play_move_map", map=map_id, child_map=child)
+                    self.game.move("1", map_id)
                 else:
-                    self.game.send("play_move_child_map", child_map=child, send=True)
-                self.game.step(5)
-                self.settle()
+                    self.game.move(children.pop(0))
                 self.read_narration("%s_%s_narration" % (map_id, self.state()["play"]["child_map"]))
                 play = self.state()["play"]
                 if children is None:

@@ -92,6 +92,22 @@ class Game:
     def state(self):
         return self.send("state")["state"]
 
+    def settle(self):
+        """Frames until the map stands still and its curtain is open: a move has arrived."""
+        self.step(600, until=("play.moving", False))
+        self.step(600, until=("play.curtain.shown", False))
+        self.step(5)
+
+    def move(self, child_map, map_id=None):
+        """Goes to a child map of the map shown, or of map_id, as the game's own moves do, and
+        waits until it has arrived."""
+        if map_id:
+            self.send("play_move_map", map=map_id, child_map=child_map)
+        else:
+            self.send("play_move_child_map", child_map=child_map, send=True)
+        self.step(5)
+        self.settle()
+
     def quit(self, timeout=30):
         if self.proc.poll() is None:
             try:

@@ -25,18 +25,19 @@ uint8_t AlphaByte(float alpha, uint8_t base) {
     return static_cast<uint8_t>(std::clamp(alpha, 0.0f, 1.0f) * base + 0.5f);
 }
 
-// An opaque image drawn unfaded is copied without blending, which the software renderer does
-// pixel by pixel; rotated, its corners around the turned picture must stay clear.
-void SetBlending(SDL_Texture* texture, bool opaque, uint8_t alpha, float rotation) {
-    SDL_SetTextureBlendMode(texture, opaque && alpha == 255 && rotation == 0 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+// Sets the tint, the alpha and the blending a texture is drawn with. An opaque image drawn
+// unfaded is copied without blending, which the software renderer does pixel by pixel; rotated,
+// its corners around the turned picture must stay clear.
+void SetDrawMode(SDL_Texture* texture, Color color, float alpha, bool opaque, float rotation) {
+    const uint8_t a = AlphaByte(alpha, color.a);
+    SDL_SetTextureColorMod(texture, color.r, color.g, color.b);
+    SDL_SetTextureAlphaMod(texture, a);
+    SDL_SetTextureBlendMode(texture, opaque && a == 255 && rotation == 0 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
 }
 
 void DrawTexture(Renderer& renderer, SDL_Texture* texture, const SDL_Rect* source, const SDL_FRect& dest, float rotation,
                  Color color, float alpha, bool opaque) {
-    SDL_SetTextureColorMod(texture, color.r, color.g, color.b);
-    const uint8_t a = AlphaByte(alpha, color.a);
-    SDL_SetTextureAlphaMod(texture, a);
-    SetBlending(texture, opaque, a, rotation);
+    SetDrawMode(texture, color, alpha, opaque, rotation);
     if (rotation == 0) SDL_RenderCopyF(renderer.Native(), texture, source, &dest);
     else SDL_RenderCopyExF(renderer.Native(), texture, source, &dest, -rotation, nullptr, SDL_FLIP_NONE);
 }
@@ -49,10 +50,7 @@ void DrawTiled(Renderer& renderer, SDL_Texture* texture, const SDL_Rect& source,
     if (dest.w <= 0 || dest.h <= 0 || source.w <= 0 || source.h <= 0) return;
     float scaleX = std::fabs(scale.x) * (image.tileSize.x > 0 ? image.tileSize.x / static_cast<float>(source.w) : 1.0f);
     float scaleY = std::fabs(scale.y) * (image.tileSize.y > 0 ? image.tileSize.y / static_cast<float>(source.h) : 1.0f);
-    SDL_SetTextureColorMod(texture, image.color.r, image.color.g, image.color.b);
-    const uint8_t a = AlphaByte(alpha, image.color.a);
-    SDL_SetTextureAlphaMod(texture, a);
-    SetBlending(texture, opaque, a, 0);
+    SetDrawMode(texture, image.color, alpha, opaque, 0);
     ForEachTile(
         {source.x, source.y, source.w, source.h}, image.tileBorder, scaleX, scaleY, dest,
         [&](const TileRect& from, const TileRect& to) {
