@@ -150,9 +150,11 @@ std::string GameCommonFunction::GetImagePathByPlayerPropertyType(PlayerPropertyT
     return std::string(Config::IMAGE_PATH_ROOT) + std::string(icon);
 }
 
-std::string GameCommonFunction::GetImagePathByProp(const StaticData::Static_Prop_t& prop) {
-    return std::string(Config::IMAGE_RES_PATH_ROOT) + prop.imageId + ".png";
+std::string GameCommonFunction::GetImagePathByFile(const std::string& fileName) {
+    return std::string(Config::IMAGE_RES_PATH_ROOT) + fileName + ".png";
 }
+
+std::string GameCommonFunction::GetImagePathByProp(const StaticData::Static_Prop_t& prop) { return GetImagePathByFile(prop.imageId); }
 
 void GameCommonFunction::SetTextParameterSource(ITextParameterSource* source) { gParameterSource = source; }
 

@@ -27,7 +27,10 @@ public:
     static std::string GetImagePlayerPropertyName(PlayerPropertyType type);
     // IMAGE_PATH_ROOT + the property's icon file; empty (no prefix) for a type that has none.
     static std::string GetImagePathByPlayerPropertyType(PlayerPropertyType type);
-    // IMAGE_RES_PATH_ROOT + the prop's picture (its imageId) + ".png".
+    // IMAGE_RES_PATH_ROOT + fileName + ".png": the game's pictures (props, shop goods, element
+    // images) by their file name.
+    static std::string GetImagePathByFile(const std::string& fileName);
+    // The prop's picture (its imageId) by GetImagePathByFile.
     static std::string GetImagePathByProp(const StaticData::Static_Prop_t& prop);
 
     // The live-value sources; a tag whose source is not registered reads 0.

@@ -11,6 +11,8 @@
 
 class StaticTexts {
 public:
+    using Table = std::unordered_map<std::string, StaticData::Static_texts_t>;
+
     StaticTexts();
     bool Load();
     void Clear() { mTable.clear(); }
@@ -19,16 +21,15 @@ public:
     std::string GetText(const std::string& tid) const;
     const StaticData::Static_texts_t* GetData(const std::string& zh) const;
     // Keyed by the Chinese text with its line breaks as line feeds; the rows keep ZH as written.
-    const std::unordered_map<std::string, StaticData::Static_texts_t>& GetAllData() const { return mTable; }
+    const Table& GetAllData() const { return mTable; }
 
     // One of "ZH", "TW", "JP", "VN", "EN"; starts as the build's VERSION_LANGUARE.
     void SetLanguage(const std::string& language) { mLanguage = language; }
     const std::string& GetLanguage() const { return mLanguage; }
 
 private:
-    using Table = std::unordered_map<std::string, StaticData::Static_texts_t>;
     Table::const_iterator Find(const std::string& zh) const;
 
-    std::unordered_map<std::string, StaticData::Static_texts_t> mTable;
+    Table mTable;
     std::string mLanguage;
 };

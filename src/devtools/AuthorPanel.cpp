@@ -6,9 +6,9 @@
 #include "services/OverlayLayer.h"
 #include "shell/Game.h"
 #include "shell/Utils.h"
-#include "ui/Widgets.h"
 
 using platform::Json;
+using platform::ui::SetLabel;
 
 namespace {
 

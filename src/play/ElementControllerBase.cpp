@@ -70,8 +70,7 @@ const std::string& ElementControllerBase::GetElementId() const {
 
 void ElementControllerBase::ShowImageRes(platform::ui::Node* node, const std::string& imageResId) {
     if (!node || imageResId.empty()) return;
-    platform::ui::Image& image = node->GetImage() ? *node->GetImage() : node->AddImage();
-    PlayViews::SetSprite(image, std::string(Config::IMAGE_RES_PATH_ROOT) + StaticDataInterface::ImageResInfo().GetFileName(imageResId) + ".png");
+    PlayViews::SetSprite(node->AddImage(), GameCommonFunction::GetImagePathByFile(StaticDataInterface::ImageResInfo().GetFileName(imageResId)));
 }
 
 void ElementControllerBase::InitElement(std::shared_ptr<const ElementDataBase> data) {

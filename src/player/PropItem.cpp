@@ -43,7 +43,7 @@ void PropItem::InitPropItem(const std::string& propId, int count, PropCallback c
     }
     if (mPropImage && mPropImage->GetImage())
         mPropImage->GetImage()->SetSpritePath(GameCommonFunction::GetImagePathByProp(*prop));
-    if (mCountText && mCountText->GetText()) mCountText->GetText()->SetText(std::to_string(count));
+    platform::ui::SetLabel(mCountText, std::to_string(count));
     SetShown(mPropImage, true);
     SetShown(countHolder, true);
 }

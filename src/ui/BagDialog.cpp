@@ -57,8 +57,8 @@ void BagDialog::InitBag() {
 
 void BagDialog::ShowPropInfo(const std::string& propId) {
     const auto* prop = StaticDataInterface::PropInfo().GetData(propId);
-    if (propDes && propDes->GetText()) propDes->GetText()->SetText(prop ? prop->describe : "");
-    if (propTittle && propTittle->GetText()) propTittle->GetText()->SetText(prop ? prop->name : "");
+    platform::ui::SetLabel(propDes, prop ? prop->describe : "");
+    platform::ui::SetLabel(propTittle, prop ? prop->name : "");
     if (propIcon && propIcon->GetImage())
         propIcon->GetImage()->SetSpritePath(prop ? GameCommonFunction::GetImagePathByProp(*prop) : "");
 }

@@ -14,7 +14,7 @@ void PopDialog::AddPopDialog(const std::string& text, std::function<void()> ok, 
     platform::ui::Node* node = GetNode();
     if (!node) return;
     node->Show();
-    if (content && content->GetText()) content->GetText()->SetText(text);
+    platform::ui::SetLabel(content, text);
     bool hasCancel = static_cast<bool>(cancel);
     if (!ok && cancel) {
         // A single action is the confirmation, whichever slot the caller put it in.

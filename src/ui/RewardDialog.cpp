@@ -40,10 +40,9 @@ void RewardDialog::AddRewardTip(const std::string& iconPath, const std::string& 
         stack.Refresh(*shown);
     } else {
         tip = stack.Push(*node, *mTipPrefab, key, count);
-        if (platform::ui::Node* label = tip->Find("TextName"); label && label->GetText()) label->GetText()->SetText(name);
+        platform::ui::SetLabel(tip->Find("TextName"), name);
         if (platform::ui::Node* icon = tip->Find("ImageBg/ImageIcon"); icon && !iconPath.empty())
             EngineHelper::UpdateSprite(iconPath, icon->AddImage());
     }
-    if (platform::ui::Node* label = tip ? tip->Find("TextCount") : nullptr; label && label->GetText())
-        label->GetText()->SetText(" X " + std::to_string(total));
+    if (tip) platform::ui::SetLabel(tip->Find("TextCount"), " X " + std::to_string(total));
 }

@@ -5,7 +5,6 @@
 #include "platform/ui/Node.h"
 #include "player/UserModel.h"
 #include "services/AudioManager.h"
-#include "shell/Config.h"
 #include "ui/EngineHelper.h"
 #include "ui/Widgets.h"
 
@@ -25,7 +24,7 @@ bool ShopItem::OnButton(const std::string&) {
 void ShopItem::InitShopItem(const StaticData::Static_Shop_t& row) {
     mShopData = row;
     if (mShopItemImage && mShopItemImage->GetImage())
-        mShopItemImage->GetImage()->SetSpritePath(std::string(Config::IMAGE_RES_PATH_ROOT) + row.icon + ".png");
+        mShopItemImage->GetImage()->SetSpritePath(GameCommonFunction::GetImagePathByFile(row.icon));
     SetLabel(mCountText, std::to_string(row.count));
     SetLabel(mNameText, GameCommonFunction::GetText(row.productName));
     SetLabel(mDescripeText, GameCommonFunction::GetText(row.describe));

@@ -13,7 +13,6 @@ public:
     void FillAutomationState(platform::Json& state) const override;
 
 private:
-
     std::shared_ptr<const ElementDataNPC> elementData;
     BubbleTexts textIds;
 };

@@ -1,17 +1,16 @@
 #include "play/element/ElementControllerProduce.h"
 
+#include "data/GameCommonFunction.h"
 #include "platform/ui/Node.h"
 #include "play/PlayViews.h"
 #include "play/element/ElementView.h"
-#include "shell/Config.h"
 #include "shell/SchedulerManager.h"
 
 namespace {
 
 void ShowFile(platform::ui::Node* node, const std::string& fileName) {
     if (!node || fileName.empty()) return;
-    platform::ui::Image& image = node->GetImage() ? *node->GetImage() : node->AddImage();
-    PlayViews::SetSprite(image, std::string(Config::IMAGE_RES_PATH_ROOT) + fileName + ".png");
+    PlayViews::SetSprite(node->AddImage(), GameCommonFunction::GetImagePathByFile(fileName));
 }
 
 }  // namespace

@@ -13,7 +13,7 @@ std::string Label(const platform::ui::Node* node) { return node && node->ActiveS
 
 void ShowPath(platform::ui::Node* node, const std::string& path) {
     if (!node || path.empty()) return;
-    PlayViews::SetSprite(node->GetImage() ? *node->GetImage() : node->AddImage(), path);
+    PlayViews::SetSprite(node->AddImage(), path);
     node->Show();
 }
 
