@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cmath>
 #include <limits>
+#include <type_traits>
 
 #include "platform/NumberText.h"
 
@@ -227,25 +228,21 @@ void XmlRecordReader::Value(std::string_view name, std::optional<std::string>& v
     value = Text(node);
 }
 
-void XmlRecordReader::ReadScalar(pugi::xml_node node, int32_t& value) {
+template <typename N>
+void XmlRecordReader::ReadNumber(pugi::xml_node node, N& value, const char* kind) {
+    if (!node) return;
     std::string storage;
-    if (node && !ParseInteger(TextView(node, storage), value)) Fail(node, "'" + Text(node) + "' in " + node.name() + " is not an int");
+    const std::string_view text = TextView(node, storage);
+    bool parsed;
+    if constexpr (std::is_integral_v<N>) parsed = ParseInteger(text, value);
+    else parsed = ParseFloat(text, value);
+    if (!parsed) Fail(node, "'" + std::string(text) + "' in " + node.name() + " is not " + kind);
 }
 
-void XmlRecordReader::ReadScalar(pugi::xml_node node, int64_t& value) {
-    std::string storage;
-    if (node && !ParseInteger(TextView(node, storage), value)) Fail(node, "'" + Text(node) + "' in " + node.name() + " is not a long");
-}
-
-void XmlRecordReader::ReadScalar(pugi::xml_node node, float& value) {
-    std::string storage;
-    if (node && !ParseFloat(TextView(node, storage), value)) Fail(node, "'" + Text(node) + "' in " + node.name() + " is not a float");
-}
-
-void XmlRecordReader::ReadScalar(pugi::xml_node node, double& value) {
-    std::string storage;
-    if (node && !ParseFloat(TextView(node, storage), value)) Fail(node, "'" + Text(node) + "' in " + node.name() + " is not a double");
-}
+void XmlRecordReader::ReadScalar(pugi::xml_node node, int32_t& value) { ReadNumber(node, value, "an int"); }
+void XmlRecordReader::ReadScalar(pugi::xml_node node, int64_t& value) { ReadNumber(node, value, "a long"); }
+void XmlRecordReader::ReadScalar(pugi::xml_node node, float& value) { ReadNumber(node, value, "a float"); }
+void XmlRecordReader::ReadScalar(pugi::xml_node node, double& value) { ReadNumber(node, value, "a double"); }
 
 void XmlRecordReader::ReadScalar(pugi::xml_node node, bool& value) {
     if (!node) return;

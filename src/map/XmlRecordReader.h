@@ -251,6 +251,9 @@ private:
     void ReadScalar(pugi::xml_node node, float& value);
     void ReadScalar(pugi::xml_node node, double& value);
     void ReadScalar(pugi::xml_node node, bool& value);
+    // A number in its XML Schema form; what is no such number fails, named as kind ("an int").
+    template <typename N>
+    void ReadNumber(pugi::xml_node node, N& value, const char* kind);
     void ReadStringList(pugi::xml_node node, std::vector<std::string>& list);
 
     struct ChildEntry {
